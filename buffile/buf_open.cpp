@@ -1,0 +1,49 @@
+// Opening and closing a FileBlock.
+#include "buffile/file_block.h"
+
+namespace lexiform {
+
+Status BufOpen(const std::uint8_t* Name, std::uint8_t Mode, FileBlock* Block,
+               std::uint16_t BlockSize) {
+  // The header is set up before the operating system is asked, so that a
+  // block is never left half initialised.
+  Block->BlockSize = BlockSize;
+  Block->Pos = FileBlockHeaderSize;
+  Block->DataCount = 0;
+  Block->Remaining = 0;
+  Block->AtEof = 0;
+  Block->ReservedWord = 0;
+  Block->BufferStart = 0;
+  Block->KeptMode = Mode & ModeKeptMask;
+
+  // The characters after the length byte form a NUL-ended name.
+  const char* name = reinterpret_cast<const char*>(Name + 1);
+  OsHandle handle = 0;
+  Status status;
+  if (Mode & ModeCreate) {
+    Block->Remaining = BlockCapacity(Block);
+    status = CurrentOsServices().Create(name, &handle);
+  } else {
+    status = CurrentOsServices().Open(
+        name, static_cast<std::uint8_t>(Mode & ModeOpenMask), &handle);
+  }
+  if (status != 0) return status;
+  Block->Handle = handle;
+  return 0;
+}
+
+Status BufClose(FileBlock* Block) {
+  if (Block->KeptMode == KeptModeFlushOnClose &&
+      Block->Pos != FileBlockHeaderSize) {
+    Status flushed = BufFlush(Block);
+    if (flushed != 0) {
+      // The handle is released all the same; the flush's failure is the
+      // one that tells the caller data was lost.
+      CurrentOsServices().Close(Block->Handle);
+      return flushed;
+    }
+  }
+  return CurrentOsServices().Close(Block->Handle);
+}
+
+}  // namespace lexiform
