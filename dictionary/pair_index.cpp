@@ -1,0 +1,86 @@
+#include "dictionary/pair_index.h"
+
+#include "dictionary/accent_fold.h"
+
+namespace lexiform {
+
+namespace {
+
+constexpr std::uint8_t kSecondIndexLetter = FirstIndexLetter + 1;
+
+// Sets the entries of `row` from column `from` to `to`; an empty range
+// (from past to) sets nothing.
+void FillColumns(PairIndex& index, std::uint8_t row, std::uint8_t from,
+                 std::uint8_t to, std::uint32_t offset) {
+  for (int column = from; column <= to; ++column) {
+    index.Set(row, static_cast<std::uint8_t>(column), offset);
+  }
+}
+
+}  // namespace
+
+std::uint32_t PairIndex::Get(std::uint8_t row, std::uint8_t column) const {
+  const std::uint8_t* entry = Bytes.data() + EntryNumber(row, column) * PairIndexEntrySize;
+  return static_cast<std::uint32_t>(entry[0]) |
+         static_cast<std::uint32_t>(entry[1]) << 8 |
+         static_cast<std::uint32_t>(entry[2]) << 16 |
+         static_cast<std::uint32_t>(entry[3]) << 24;
+}
+
+void PairIndex::Set(std::uint8_t row, std::uint8_t column, std::uint32_t offset) {
+  std::uint8_t* entry = Bytes.data() + EntryNumber(row, column) * PairIndexEntrySize;
+  entry[0] = static_cast<std::uint8_t>(offset);
+  entry[1] = static_cast<std::uint8_t>(offset >> 8);
+  entry[2] = static_cast<std::uint8_t>(offset >> 16);
+  entry[3] = static_cast<std::uint8_t>(offset >> 24);
+}
+
+void IndexInit(IndexBuilder& Builder) {
+  Builder.Index.Bytes.fill(0);
+  Builder.NextRow = FirstIndexLetter;
+  Builder.CurRow = FirstIndexLetter;
+  Builder.NextCol = kSecondIndexLetter;
+  Builder.LastPos = 0;
+}
+
+bool IndexWord(IndexBuilder& Builder, const WordString& Word,
+               FileBlock* OutputFile) {
+  std::uint16_t low = 0;
+  std::uint16_t high = 0;
+  if (BufTell(OutputFile, &low, &high) == 0) Builder.LastPos = JoinHalves(low, high);
+  if (Word.Length() > MaxWordLength) return false;
+  if (Word.Length() == 0) return true;
+
+  std::uint8_t first = AccentFold(Word[0]);
+  if (Word.Length() == 1) {
+    // One row per qualifying one-letter word, whatever its own letter; past
+    // row z there is no row to open.
+    if (first < Builder.NextRow || Builder.NextRow > LastIndexLetter) return true;
+    Builder.Index.Set(Builder.NextRow, FirstIndexLetter, Builder.LastPos);
+    if (Builder.NextRow > FirstIndexLetter) {
+      FillColumns(Builder.Index, Builder.CurRow, Builder.NextCol, LastIndexLetter,
+                  Builder.LastPos);
+    }
+    Builder.NextCol = kSecondIndexLetter;
+    Builder.CurRow = Builder.NextRow;
+    ++Builder.NextRow;
+    return true;
+  }
+
+  std::uint8_t second = AccentFold(Word[1]);
+  // A second byte past z has no column.
+  if (first == Builder.CurRow && second >= Builder.NextCol &&
+      second <= LastIndexLetter) {
+    FillColumns(Builder.Index, Builder.CurRow, Builder.NextCol, second,
+                Builder.LastPos);
+    Builder.NextCol = static_cast<std::uint8_t>(second + 1);
+  }
+  return true;
+}
+
+void IndexFinish(IndexBuilder& Builder) {
+  FillColumns(Builder.Index, Builder.CurRow, Builder.NextCol, LastIndexLetter,
+              Builder.LastPos);
+}
+
+}  // namespace lexiform

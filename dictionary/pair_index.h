@@ -1,0 +1,60 @@
+// The index builder: fills the PairIndex, the 26 x 26 table of file offsets
+// that heads every dictionary file, as the words go into the file.
+//
+// The builder is told about every word just before its record is written
+// and asks the output block where that record will begin. A row opens at a
+// single-letter word (one row per such word, in order a to z); within the
+// row, columns fill forward as the second letters of the following words
+// advance; a row is closed, its remaining columns set, when the next row
+// opens or when the builder is finished. The builder owns the table and its
+// row and column state; entries are little-endian, as in the file.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "buffile/file_block.h"
+#include "buffile/word_string.h"
+#include "dictionary/dictionary_format.h"
+
+namespace lexiform {
+
+// 676 little-endian 32-bit offsets in row order, exactly as in the file;
+// 0 marks an entry that was never set.
+struct PairIndex {
+  std::array<std::uint8_t, PairIndexSize> Bytes{};
+
+  static int EntryNumber(std::uint8_t row, std::uint8_t column) {
+    return (row - FirstIndexLetter) * IndexLetters + (column - FirstIndexLetter);
+  }
+  std::uint32_t Get(std::uint8_t row, std::uint8_t column) const;
+  void Set(std::uint8_t row, std::uint8_t column, std::uint32_t offset);
+};
+
+// Message of the too-long condition; the word follows.
+inline constexpr char WordTooLongMessage[] = "Word is too long: ";
+
+struct IndexBuilder {
+  PairIndex Index;
+  std::uint8_t NextRow = FirstIndexLetter;  // the row the next one-letter word opens
+  std::uint8_t CurRow = FirstIndexLetter;   // the row whose columns are filling
+  std::uint8_t NextCol = FirstIndexLetter + 1;  // first column of CurRow not yet set
+  std::uint32_t LastPos = 0;  // offset obtained by the latest IndexWord
+};
+
+// Zeroes the table and waits for row a.
+void IndexInit(IndexBuilder& Builder);
+
+// Notes `Word` (lower-cased, whole, before its record is written), whose
+// record will begin at the output's current write position. Returns false
+// only for a word longer than 30 bytes, which changes no entry; the caller
+// reports it with WordTooLongMessage and ends the run. A failed BufTell is
+// not reported: the word's entries get the previous word's offset.
+bool IndexWord(IndexBuilder& Builder, const WordString& Word,
+               FileBlock* OutputFile);
+
+// Closes the last row: its remaining columns get the offset of the last
+// word noted.
+void IndexFinish(IndexBuilder& Builder);
+
+}  // namespace lexiform

@@ -1,0 +1,58 @@
+// The record encoder: turns one accepted word into its WordRecord, coded
+// against the word before it, and appends the record to the dictionary file.
+//
+// A one-letter word becomes one byte (the letter OR 0x80); the previous word
+// followed by "s" becomes the plural byte 0x21; every other word becomes a
+// front-coded record: the number of leading bytes shared with the previous
+// word, then the rest of the word with ten common letter groups, doubled
+// letters and accented bytes coded in one byte each, the last byte flagged
+// with bit 7. The encoder keeps nothing between words but the previous
+// word, which the caller holds.
+#pragma once
+
+#include <cstdint>
+
+#include "buffile/file_block.h"
+#include "buffile/word_string.h"
+#include "dictionary/dictionary_format.h"
+
+namespace lexiform {
+
+// One letter group and the byte that stands for it in a tail.
+struct SuffixToken {
+  const char* Suffix;
+  std::uint8_t Letters;
+  std::uint8_t Token;
+};
+
+// In the order the encoder tests them. No suffix begins another, so the
+// order decides only the sequence of the tests.
+inline constexpr SuffixToken SuffixTokens[] = {
+    {"ed", 2, 0x22},  {"ing", 3, 0x23}, {"ent", 3, 0x24}, {"ion", 3, 0x25},
+    {"able", 4, 0x5E}, {"ly", 2, 0x26}, {"er", 2, 0x2A},  {"at", 2, 0x2B},
+    {"or", 2, 0x28},  {"ive", 3, 0x29},
+};
+inline constexpr int SuffixTokenCount = sizeof(SuffixTokens) / sizeof(SuffixTokens[0]);
+
+enum class RecordResult {
+  Counted,     // a plural or front-coded record was written
+  NotCounted,  // a single-letter record was written
+  // The tail holds a byte above 0xA8. The prefix byte has been handed to
+  // BufWrite and nothing more; the caller ends the run.
+  InvalidCharacter,
+};
+
+// Message of the invalid-character condition; the word's number follows.
+inline constexpr char InvalidCharacterMessage[] = "Invalid character in word ";
+
+// Builds the record of `CurWord` (1 to 30 bytes, lower-cased, different
+// from `PrevWord`) and writes it to `OutputFile`: one write for a one-byte
+// record, for a front-coded record one write of the prefix byte and one of
+// the tail. `PrevWord` becomes the word. `LastWriteStatus` receives the
+// status of the record's last write; when the prefix byte's write fails, the
+// tail is not written and that failure is the status.
+RecordResult EncodeWordRecord(const WordString& CurWord, std::uint8_t CurLength,
+                              WordString& PrevWord, std::uint8_t PrevLength,
+                              FileBlock* OutputFile, Status& LastWriteStatus);
+
+}  // namespace lexiform
