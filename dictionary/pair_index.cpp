@@ -41,13 +41,15 @@ void IndexInit(IndexBuilder& Builder) {
   Builder.CurRow = FirstIndexLetter;
   Builder.NextCol = kSecondIndexLetter;
   Builder.LastPos = 0;
+  Builder.LastTellStatus = 0;
 }
 
 bool IndexWord(IndexBuilder& Builder, const WordString& Word,
                FileBlock* OutputFile) {
   std::uint16_t low = 0;
   std::uint16_t high = 0;
-  if (BufTell(OutputFile, &low, &high) == 0) Builder.LastPos = JoinHalves(low, high);
+  Builder.LastTellStatus = BufTell(OutputFile, &low, &high);
+  if (Builder.LastTellStatus == 0) Builder.LastPos = JoinHalves(low, high);
   if (Word.Length() > MaxWordLength) return false;
   if (Word.Length() == 0) return true;
 

@@ -40,6 +40,9 @@ struct IndexBuilder {
   std::uint8_t CurRow = FirstIndexLetter;   // the row whose columns are filling
   std::uint8_t NextCol = FirstIndexLetter + 1;  // first column of CurRow not yet set
   std::uint32_t LastPos = 0;  // offset obtained by the latest IndexWord
+  // Status of the latest IndexWord's BufTell. A caller that must not write
+  // entries from a stale offset checks it.
+  Status LastTellStatus = 0;
 };
 
 // Zeroes the table and waits for row a.
@@ -48,8 +51,9 @@ void IndexInit(IndexBuilder& Builder);
 // Notes `Word` (lower-cased, whole, before its record is written), whose
 // record will begin at the output's current write position. Returns false
 // only for a word longer than 30 bytes, which changes no entry; the caller
-// reports it with WordTooLongMessage and ends the run. A failed BufTell is
-// not reported: the word's entries get the previous word's offset.
+// reports it with WordTooLongMessage and ends the run. A failed BufTell
+// does not stop the word: its entries get the previous word's offset, and
+// the failure is kept in LastTellStatus.
 bool IndexWord(IndexBuilder& Builder, const WordString& Word,
                FileBlock* OutputFile);
 

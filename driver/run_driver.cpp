@@ -1,0 +1,169 @@
+#include "driver/run_driver.h"
+
+#include <string>
+#include <vector>
+
+#include "dictionary/pair_index.h"
+#include "dictionary/word_record.h"
+#include "driver/console.h"
+#include "driver/driver_state.h"
+#include "driver/lower_case.h"
+
+namespace lexiform {
+
+namespace {
+
+// A file name in the facility's form: a length byte, the whole name, and
+// the NUL that ends it. The name is never shortened: a shortened name could
+// create or truncate some other file.
+std::vector<std::uint8_t> FileNameString(const std::string& name) {
+  std::vector<std::uint8_t> out;
+  out.reserve(name.size() + 2);
+  out.push_back(static_cast<std::uint8_t>(name.size() & 0xFF));
+  out.insert(out.end(), name.begin(), name.end());
+  out.push_back(0);
+  return out;
+}
+
+// Only the steps a run goes through; the driver's data lives in DriverState.
+class Run {
+ public:
+  Run(int argc, const char* const* argv, DriverIo& io)
+      : io_(io),
+        console_(io),
+        listName_(argc > 1 ? argv[1] : ""),
+        dictionaryName_(argc > 2 ? argv[2] : ""),
+        enoughArguments_(argc > 2) {}
+
+  int Execute();
+
+ private:
+  // Each ends the run with exit status 1 after its one line (or with the
+  // console's status when even that line cannot be written).
+  int Fatal(std::string_view message, std::string_view what) {
+    console_.Line(message, what);
+    return console_.ExitStatus() != 0 ? console_.ExitStatus() : ExitFatal;
+  }
+  int CouldNotWrite() { return Fatal(CouldNotWriteMessage, dictionaryName_); }
+  int ConsoleFailed() const { return console_.ExitStatus(); }
+
+  int Open();
+  int Compile();
+  int Complete();
+
+  DriverIo& io_;
+  Console console_;
+  std::string listName_;
+  std::string dictionaryName_;
+  bool enoughArguments_;
+  DriverState state_;
+  IndexBuilder builder_;
+};
+
+int Run::Execute() {
+  IndexInit(builder_);
+  if (!console_.Line(BannerText)) return ConsoleFailed();
+  if (!enoughArguments_ && !console_.Line(UsageText)) return ConsoleFailed();
+
+  state_.WordCount = 0;
+  state_.ProgressTick = 0;
+  state_.InputFile = static_cast<FileBlock*>(io_.AllocateBlock(DriverBlockSize));
+  state_.OutputFile = state_.InputFile == nullptr
+                          ? nullptr
+                          : static_cast<FileBlock*>(io_.AllocateBlock(DriverBlockSize));
+  if (state_.OutputFile == nullptr) return console_.NoMemory();
+
+  if (int exit = Open(); exit != ExitSuccess) return exit;
+
+  // The zero header, then the seed record of "a".
+  state_.Status =
+      BufWrite(state_.OutputFile, builder_.Index.Bytes.data(), PairIndexSize, 0);
+  if (state_.Status != 0) return CouldNotWrite();
+  state_.PrevWord.Assign(&SeedWordLetter, 1);
+  if (!IndexWord(builder_, state_.PrevWord, state_.OutputFile)) return ExitFatal;
+  if (builder_.LastTellStatus != 0) return CouldNotWrite();
+  std::uint8_t seed = SeedRecord;
+  state_.Status = BufWrite(state_.OutputFile, &seed, 1, 0);
+  if (state_.Status != 0) return CouldNotWrite();
+
+  if (int exit = Compile(); exit != ExitSuccess) return exit;
+  return Complete();
+}
+
+int Run::Open() {
+  std::vector<std::uint8_t> name = FileNameString(listName_);
+  state_.Status = BufOpen(name.data(), WordListMode, state_.InputFile, DriverBlockSize);
+  if (state_.Status != 0) return Fatal(CouldNotOpenMessage, listName_);
+  // Creating the dictionary truncates it: if it is the word list itself,
+  // the list would be gone before it was read.
+  if (io_.SameFile(listName_, dictionaryName_)) {
+    return Fatal(CouldNotOpenMessage, dictionaryName_);
+  }
+  name = FileNameString(dictionaryName_);
+  state_.Status =
+      BufOpen(name.data(), DictionaryMode, state_.OutputFile, DriverBlockSize);
+  if (state_.Status != 0) return Fatal(CouldNotOpenMessage, dictionaryName_);
+  return ExitSuccess;
+}
+
+int Run::Compile() {
+  DriverState& s = state_;
+  for (;;) {
+    s.Status = BufReadLine(s.InputFile, s.CurWord.Bytes, LineMax);
+    LowerCaseAscii(s.CurWord);
+    s.CurLength = s.CurWord.Length();
+    s.PrevLength = s.PrevWord.Length();
+    if (s.Status == BufStatusEof) return ExitSuccess;
+    // A read error is not the end of the list: what was compiled so far
+    // would pass for the whole dictionary.
+    if (s.Status != 0) return Fatal(CouldNotReadMessage, listName_);
+
+    bool accepted = !(s.CurWord == s.PrevWord) && s.CurLength >= MinWordLength &&
+                    s.CurLength <= MaxWordLength;
+    if (!accepted) continue;
+
+    if (!IndexWord(builder_, s.CurWord, s.OutputFile)) {
+      return Fatal(WordTooLongMessage, s.CurWord.View());
+    }
+    // Without the record's offset its index entries would be wrong.
+    if (builder_.LastTellStatus != 0) return CouldNotWrite();
+    RecordResult result = EncodeWordRecord(s.CurWord, s.CurLength, s.PrevWord,
+                                           s.PrevLength, s.OutputFile, s.Status);
+    if (result == RecordResult::InvalidCharacter) {
+      return Fatal(InvalidCharacterMessage, std::to_string(s.WordCount + 1));
+    }
+    if (s.Status != 0) return CouldNotWrite();
+    if (result == RecordResult::Counted) {
+      ++s.WordCount;
+      ++s.ProgressTick;
+      if (s.ProgressTick >= ProgressEvery) {
+        s.ProgressTick = 0;
+        if (!console_.Progress(s.WordCount)) return ConsoleFailed();
+      }
+    }
+  }
+}
+
+int Run::Complete() {
+  DriverState& s = state_;
+  if (!console_.Closing(s.WordCount)) return ConsoleFailed();
+  // Everything of the list has been read; its close cannot lose anything.
+  s.Status = BufClose(s.InputFile);
+  IndexFinish(builder_);
+  s.Status = BufSeek(s.OutputFile, SeekFromStart, 0, 0);
+  if (s.Status != 0) return CouldNotWrite();
+  s.Status = BufWrite(s.OutputFile, builder_.Index.Bytes.data(), PairIndexSize, 0);
+  if (s.Status != 0) return CouldNotWrite();
+  s.Status = BufClose(s.OutputFile);
+  if (s.Status != 0) return CouldNotWrite();
+  return ExitSuccess;
+}
+
+}  // namespace
+
+int RunDriver(int argc, const char* const* argv, DriverIo& io) {
+  Run run(argc, argv, io);
+  return run.Execute();
+}
+
+}  // namespace lexiform
