@@ -27,10 +27,11 @@ class TestBlock {
 
 // A length byte, the characters and the NUL that ends them.
 inline std::vector<std::uint8_t> NameString(const std::string& name) {
-  std::vector<std::uint8_t> out;
-  out.push_back(static_cast<std::uint8_t>(name.size() & 0xFF));
-  out.insert(out.end(), name.begin(), name.end());
-  out.push_back(0);
+  std::vector<std::uint8_t> out(name.size() + 2, 0);
+  out[0] = static_cast<std::uint8_t>(name.size() & 0xFF);
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    out[i + 1] = static_cast<std::uint8_t>(name[i]);
+  }
   return out;
 }
 

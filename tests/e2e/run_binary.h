@@ -1,0 +1,51 @@
+// Runs the built lexiform binary as a child process, for end-to-end tests.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace lexiform::testing {
+
+struct BinaryRun {
+  int ExitStatus = -1;  // exit status, or 128 + signal when killed
+  std::string Out;
+  std::string Err;
+};
+
+struct BinaryOptions {
+  // Fed to standard input through a pipe; standard input is /dev/null
+  // otherwise.
+  std::optional<std::string> Stdin;
+  // Standard output goes to this file instead of being captured.
+  std::optional<std::string> StdoutPath;
+  // Called with the child's pid once its first output has arrived.
+  std::function<void(int pid)> OnFirstOutput;
+};
+
+// The path of the binary under test, as CTest passes it.
+std::string LexiformBinary();
+
+BinaryRun RunBinary(const std::string& binary, const std::vector<std::string>& args,
+                    const BinaryOptions& options = {});
+
+// A fresh directory, removed with everything in it at destruction.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  std::string Path(const std::string& name) const { return dir_ + "/" + name; }
+  const std::string& Dir() const { return dir_; }
+  std::vector<std::string> Files() const;
+
+ private:
+  std::string dir_;
+};
+
+void WriteFile(const std::string& path, const std::string& bytes);
+std::optional<std::string> ReadFile(const std::string& path);
+
+}  // namespace lexiform::testing
