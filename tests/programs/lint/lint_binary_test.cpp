@@ -1,0 +1,115 @@
+// lexiform-lint as a program on real files, beside the compiler it
+// predicts: the shipped sample is clean, an LF-only list is caught, and
+// the counts and the stop the lint announces are the ones the compiler
+// then shows.
+#include <regex>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "tests/e2e/run_binary.h"
+
+namespace lexiform {
+namespace {
+
+using testing::ReadFile;
+using testing::RunBinary;
+using testing::TempDir;
+using testing::WriteFile;
+
+// Both paths come from the build, which knows where it put the binaries.
+std::string LintBinary() { return LEXIFORM_LINT_PATH; }
+std::string CompilerBinary() { return LEXIFORM_COMPILER_PATH; }
+
+std::string Sample() {
+  return ReadFile(std::string(LEXIFORM_SOURCE_DIR) + "/samples/words.txt").value();
+}
+
+std::string WithoutCr(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (c != '\r') out += c;
+  }
+  return out;
+}
+
+// The last number matched by `pattern`'s first group, or -1.
+long LastNumber(const std::string& text, const std::regex& pattern) {
+  long number = -1;
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), pattern);
+       it != std::sregex_iterator(); ++it) {
+    number = std::stol((*it)[1]);
+  }
+  return number;
+}
+
+TEST(LintBinary, SampleListIsClean) {
+  std::string sample = std::string(LEXIFORM_SOURCE_DIR) + "/samples/words.txt";
+  auto run = RunBinary(LintBinary(), {sample});
+  EXPECT_EQ(run.ExitStatus, 0) << run.Out << run.Err;
+  EXPECT_NE(run.Out.find(sample + ": no problems\n"), std::string::npos) << run.Out;
+}
+
+TEST(LintBinary, LfOnlyListIsCaught) {
+  TempDir dir;
+  WriteFile(dir.Path("lf.txt"), WithoutCr(Sample()));
+  auto run = RunBinary(LintBinary(), {dir.Path("lf.txt")});
+  EXPECT_EQ(run.ExitStatus, 1);
+  EXPECT_NE(run.Out.find(dir.Path("lf.txt") + ":1: lf-line-end: "), std::string::npos)
+      << run.Out;
+  EXPECT_NE(run.Out.find("sed 's/$/\\r/'"), std::string::npos) << run.Out;
+}
+
+TEST(LintBinary, MissingListIsUnreadable) {
+  TempDir dir;
+  auto run = RunBinary(LintBinary(), {dir.Path("none.txt")});
+  EXPECT_EQ(run.ExitStatus, 2);
+  EXPECT_EQ(run.Out, "");
+  EXPECT_NE(run.Err.find("cannot open"), std::string::npos) << run.Err;
+}
+
+struct AgreementCase {
+  const char* what;
+  std::string list;
+};
+
+void PrintTo(const AgreementCase& c, std::ostream* os) { *os << c.what; }
+
+class LintAgreesWithCompiler : public ::testing::TestWithParam<AgreementCase> {};
+
+TEST_P(LintAgreesWithCompiler, OnCountAndStop) {
+  TempDir dir;
+  WriteFile(dir.Path("list.txt"), GetParam().list);
+  auto lint = RunBinary(LintBinary(), {dir.Path("list.txt")});
+  auto compile = RunBinary(CompilerBinary(), {dir.Path("list.txt"), dir.Path("out.dic")});
+
+  static const std::regex kStop(R"(stops at line \d+ with "Invalid character in word (\d+)\")");
+  static const std::regex kCompilerStop(R"(Invalid character in word (\d+)\r\n)");
+  long stop = LastNumber(lint.Out, kStop);
+  EXPECT_EQ(stop, LastNumber(compile.Out, kCompilerStop)) << lint.Out << compile.Out;
+  if (stop < 0) {
+    static const std::regex kCounted(R"(: (\d+) counted words)");
+    static const std::regex kClosing(R"((\d+) words\.\r\n)");
+    EXPECT_EQ(compile.ExitStatus, 0) << compile.Out;
+    EXPECT_EQ(LastNumber(lint.Out, kCounted), LastNumber(compile.Out, kClosing))
+        << lint.Out << compile.Out;
+  } else {
+    EXPECT_EQ(compile.ExitStatus, 1);
+    EXPECT_EQ(lint.ExitStatus, 1);
+  }
+}
+
+const AgreementCase kAgreementCases[] = {
+    {"sample list", Sample()},
+    {"LF-only sample", WithoutCr(Sample())},
+    {"long, skipped, empty and repeated lines",
+     "a\r\n" + std::string(85, 'b') + "\r\nbe\r\nBE\r\n\r\n" + std::string(40, 'c') +
+         "\r\nbed\r\nbe\r\nb\r\n"},
+    {"a line of exactly 80 bytes", std::string(80, 'x') + "\r\nxy\r\n"},
+    {"byte the compiler cannot store", "a\r\nab\r\nb\r\nb\xE1t\r\nc\r\n"},
+    {"UTF-8 list", "a\r\nab\r\ncaf\xC3\xA9\r\n"},
+};
+INSTANTIATE_TEST_SUITE_P(Lists, LintAgreesWithCompiler, ::testing::ValuesIn(kAgreementCases));
+
+}  // namespace
+}  // namespace lexiform
