@@ -8,29 +8,46 @@ namespace lexiform {
 
 namespace {
 
-// The letters that begin a letter group; a tail byte that is none of them
-// skips the group tests.
-constexpr std::array<bool, 256> GroupStarts() {
-  std::array<bool, 256> starts{};
-  for (const SuffixToken& suffix : SuffixTokens) {
-    starts[static_cast<std::uint8_t>(suffix.Suffix[0])] = true;
-  }
-  return starts;
+// The letter group that begins with each pair of letters a to z, as its
+// number in SuffixTokens plus one, 0 for none. No two groups begin with the
+// same two letters, so the first two letters of a tail position decide
+// which group alone can begin there.
+constexpr int PairCount = IndexLetters * IndexLetters;
+constexpr int PairNumber(std::uint8_t first, std::uint8_t second) {
+  return (first - 'a') * IndexLetters + (second - 'a');
 }
-constexpr std::array<bool, 256> kGroupStarts = GroupStarts();
-
-// The letter group that begins at tail[i], or nullptr.
-const SuffixToken* GroupAt(const std::uint8_t* tail, int i, int length) {
-  for (const SuffixToken& suffix : SuffixTokens) {
-    if (i + suffix.Letters > length) continue;
-    int k = 0;
-    while (k < suffix.Letters &&
-           tail[i + k] == static_cast<std::uint8_t>(suffix.Suffix[k])) {
-      ++k;
-    }
-    if (k == suffix.Letters) return &suffix;
+constexpr std::array<std::uint8_t, PairCount> GroupsByPair() {
+  std::array<std::uint8_t, PairCount> groups{};
+  for (int k = 0; k < SuffixTokenCount; ++k) {
+    const char* letters = SuffixTokens[k].Suffix;
+    std::uint8_t& entry = groups[PairNumber(static_cast<std::uint8_t>(letters[0]),
+                                            static_cast<std::uint8_t>(letters[1]))];
+    if (entry != 0) throw "two letter groups begin with the same two letters";
+    entry = static_cast<std::uint8_t>(k + 1);
   }
-  return nullptr;
+  return groups;
+}
+constexpr std::array<std::uint8_t, PairCount> kGroupsByPair = GroupsByPair();
+
+bool IsIndexLetter(std::uint8_t c) {
+  return static_cast<std::uint8_t>(c - FirstIndexLetter) < IndexLetters;
+}
+
+// The letter group that begins at tail[i], or nullptr. The tail lies in a
+// WordString, so the byte after its last one can be read; it is never
+// taken, since a group must end within `length`.
+const SuffixToken* GroupAt(const std::uint8_t* tail, int i, int length) {
+  std::uint8_t first = tail[i];
+  std::uint8_t second = tail[i + 1];
+  if (!IsIndexLetter(first) || !IsIndexLetter(second)) return nullptr;
+  std::uint8_t number = kGroupsByPair[PairNumber(first, second)];
+  if (number == 0) return nullptr;
+  const SuffixToken& group = SuffixTokens[number - 1];
+  if (i + group.Letters > length) return nullptr;
+  for (int k = 2; k < group.Letters; ++k) {
+    if (tail[i + k] != static_cast<std::uint8_t>(group.Suffix[k])) return nullptr;
+  }
+  return &group;
 }
 
 // Number of leading bytes that `a` and `b` share, at most `limit`. Eight
@@ -69,12 +86,10 @@ int ScanTail(const std::uint8_t* tail, int length, std::uint8_t* encoded) {
   int i = 0;
   while (i < length) {
     std::uint8_t c = tail[i];
-    if (kGroupStarts[c]) {
-      if (const SuffixToken* match = GroupAt(tail, i, length)) {
-        encoded[n++] = match->Token;
-        i += match->Letters;
-        continue;
-      }
+    if (const SuffixToken* match = GroupAt(tail, i, length)) {
+      encoded[n++] = match->Token;
+      i += match->Letters;
+      continue;
     }
     if (c >= AccentFirst) {
       if (c > AccentLast) return -1;
