@@ -49,8 +49,8 @@ Status BufPutChar(FileBlock* Block, std::uint8_t Byte) {
   return 0;
 }
 
-Status BufWrite(FileBlock* Block, const void* Source, std::uint16_t Count,
-                std::uint8_t AddLineEnd) {
+Status BufWriteSpill(FileBlock* Block, const void* Source, std::uint16_t Count,
+                     std::uint8_t AddLineEnd) {
   // A block that would exactly fill the free space is not copied in: the
   // pending bytes go out first.
   if (Count >= Block->Remaining) {

@@ -17,6 +17,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "buffile/os_services.h"
 #include "buffile/status.h"
@@ -107,8 +108,22 @@ Status BufClose(FileBlock* Block);
 
 Status BufFlush(FileBlock* Block);
 Status BufPutChar(FileBlock* Block, std::uint8_t Byte);
-Status BufWrite(FileBlock* Block, const void* Source, std::uint16_t Count,
-                std::uint8_t AddLineEnd);
+// BufWrite's path for everything that does not simply fit: flushing,
+// writing a large block straight to the file, and the line end.
+Status BufWriteSpill(FileBlock* Block, const void* Source, std::uint16_t Count,
+                     std::uint8_t AddLineEnd);
+// Bytes that fit the free space (with room to spare) are copied in place;
+// the compiler writes every record this way.
+inline Status BufWrite(FileBlock* Block, const void* Source, std::uint16_t Count,
+                       std::uint8_t AddLineEnd) {
+  if (Count < Block->Remaining && AddLineEnd != AppendLineEnd) {
+    std::memcpy(BlockBytes(Block) + Block->Pos, Source, Count);
+    Block->Pos = static_cast<std::uint16_t>(Block->Pos + Count);
+    Block->Remaining = static_cast<std::uint16_t>(Block->Remaining - Count);
+    return 0;
+  }
+  return BufWriteSpill(Block, Source, Count, AddLineEnd);
+}
 // Writes out what is pending, then moves the file position.
 Status BufSeek(FileBlock* Block, std::uint8_t Method, std::uint16_t OffsetLow,
                std::uint16_t OffsetHigh);
