@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -113,6 +115,35 @@ TEST_F(PosixTest, PipeReadsLikeAFile) {
   EXPECT_EQ(line.View(), "two");
   EXPECT_EQ(BufReadLine(block.get(), line.Bytes, 80), BufStatusEof);
   EXPECT_EQ(BufClose(block.get()), 0);
+}
+
+TEST_F(PosixTest, PipeWrittenInPiecesIsReadToItsEnd) {
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  std::string expected;
+  for (int i = 0; i < 400; ++i) expected += "line" + std::to_string(i) + "\r\n";
+  // The writer pauses between pieces, so reads find the pipe part-filled.
+  std::thread writer([&] {
+    constexpr std::size_t kPiece = 700;
+    for (std::size_t at = 0; at < expected.size(); at += kPiece) {
+      std::size_t n = std::min(kPiece, expected.size() - at);
+      if (::write(fds[1], expected.data() + at, n) != static_cast<ssize_t>(n)) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ::close(fds[1]);
+  });
+  testing::TestBlock block(9980);
+  std::string name = "/dev/fd/" + std::to_string(fds[0]);
+  ASSERT_EQ(testing::OpenBlock(block, name, 0), 0);
+  std::string got;
+  WordString line;
+  while (BufReadLine(block.get(), line.Bytes, 80) == 0) {
+    got += std::string(line.View()) + "\r\n";
+  }
+  writer.join();
+  EXPECT_EQ(got, expected);
+  EXPECT_EQ(BufClose(block.get()), 0);
+  ::close(fds[0]);
 }
 
 TEST_F(PosixTest, DescriptorAboveSixteenBitsIsRefused) {
