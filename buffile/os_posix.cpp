@@ -65,15 +65,27 @@ Status PosixCreate(const char* name, OsHandle* handle) {
   return Adopt(fd, handle);
 }
 
+// The facility takes a read that brings fewer bytes than it asked for as
+// the end of the file. A pipe or a FIFO hands over only what its writer has
+// written so far, so the read goes on until the request is filled or the
+// data ends; bytes read before a failure are lost with the failure.
 Status PosixRead(OsHandle handle, void* buffer, std::uint16_t count,
                  std::uint16_t* got) {
-  ssize_t n;
-  do {
-    n = ::read(handle, buffer, count);
-  } while (n < 0 && errno == EINTR);
-  if (n < 0) return Errno();
-  g_position[handle] += static_cast<std::uint64_t>(n);
-  *got = static_cast<std::uint16_t>(n);
+  std::uint16_t total = 0;
+  while (total < count) {
+    ssize_t n = ::read(handle, static_cast<char*>(buffer) + total, count - total);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      // The kernel's position has moved past what was read before the
+      // failure; the kept position follows it.
+      g_position[handle] += total;
+      return Errno();
+    }
+    if (n == 0) break;
+    total = static_cast<std::uint16_t>(total + n);
+  }
+  g_position[handle] += total;
+  *got = total;
   return 0;
 }
 

@@ -77,6 +77,9 @@ std::optional<Status> FakeOs::Enter(const OsCallRecord& record) {
   std::size_t k = calls_.size();
   if (auto it = failAt_.find(k); it != failAt_.end()) return it->second;
   if (failFrom_ && k >= failFrom_->first) return failFrom_->second;
+  // Counting the calls of one service walks the whole log, so it is done
+  // only when some fault is planned by service: a long sweep stays linear.
+  if (failNth_.empty()) return std::nullopt;
   if (auto it = failNth_.find({record.Call, CountOf(record.Call)});
       it != failNth_.end()) {
     return it->second;
