@@ -89,11 +89,13 @@ void ExpectedIndex::NoteLonger(const DictionaryRecord& record) {
 
 void ExpectedIndex::Note(const DictionaryRecord& record) {
   lastPos_ = record.Offset;
-  if (record.Word.Length() == 1) {
-    NoteSingle(record);
-  } else {
+  if (record.Word.Length() > 1) {
     NoteLonger(record);
+  } else if (record.Length == 1) {
+    NoteSingle(record);
   }
+  // A front-coded record that reads as one byte held a word of two or
+  // more bytes ending in 0x00, whose second byte has no column.
 }
 
 std::string Describe(const Dictionary& dictionary, std::uint32_t offset) {
