@@ -1,0 +1,54 @@
+#include "dictionary/canonical_word.h"
+
+#include <cstdint>
+
+#include "dictionary/dictionary_format.h"
+#include "dictionary/tail_code.h"
+
+namespace lexiform {
+
+namespace {
+
+constexpr std::uint8_t kLowSevenBits = 0x7F;
+
+std::uint8_t Byte(char c) { return static_cast<std::uint8_t>(c); }
+
+}  // namespace
+
+std::string CanonicalOfReadWord(std::string_view read) {
+  std::string out(read);
+  if (out.size() == 1) {
+    out[0] = static_cast<char>(Byte(out[0]) & kLowSevenBits);
+    return out;
+  }
+  for (char& c : out) {
+    if (Byte(c) >= AccentFirst && Byte(c) <= AccentLast) {
+      c = static_cast<char>(Byte(c) - AccentShift);
+    }
+  }
+  return out;
+}
+
+std::string CanonicalOfWord(std::string_view word) {
+  if (word.size() == 1) {
+    char letter = static_cast<char>(LetterOfSingleRecord(Byte(word[0]) | SingleLetterFlag));
+    return CanonicalOfReadWord(std::string_view(&letter, 1));
+  }
+  std::string read;
+  for (char c : word) {
+    std::uint8_t byte = Byte(c);
+    if (byte < SingleLetterFlag) {
+      CodeMeaning meaning = MeaningOfTailCode(byte);
+      read.append(reinterpret_cast<const char*>(meaning.Bytes), meaning.Count);
+    } else if (byte <= AccentLast) {
+      read.push_back(c);
+    } else {
+      // No tail can hold such a byte; it reaches a longer word only through
+      // the prefix shared with a one-letter word, and reads as that did.
+      read.push_back(static_cast<char>(LetterOfSingleRecord(byte)));
+    }
+  }
+  return CanonicalOfReadWord(read);
+}
+
+}  // namespace lexiform

@@ -1,0 +1,61 @@
+#include "dictionary/tail_code.h"
+
+#include "dictionary/dictionary_format.h"
+#include "dictionary/word_record.h"
+
+namespace lexiform {
+
+namespace {
+
+constexpr std::uint8_t kFirstDoubledCode = 'a' - DoubledLetterBase;
+constexpr std::uint8_t kLastDoubledCode = 'z' - DoubledLetterBase;
+constexpr std::uint8_t kFirstAccentCode = AccentFirst - AccentShift;
+constexpr std::uint8_t kLastAccentCode = AccentLast - AccentShift;
+// Codes from here to kLastAccentCode would be capitals as raw bytes; the
+// compiler never leaves a capital in a word, so they can only be accents.
+constexpr std::uint8_t kFirstCapitalCode = 'A';
+// Single-letter records whose low seven bits are a capital.
+constexpr std::uint8_t kFirstCapitalRecord = 'A' | SingleLetterFlag;
+constexpr std::uint8_t kLastCapitalRecord = 'Z' | SingleLetterFlag;
+constexpr std::uint8_t kFirstLetterRecord = 'a' | SingleLetterFlag;
+constexpr std::uint8_t kLastLetterRecord = 'z' | SingleLetterFlag;
+constexpr std::uint8_t kLowSevenBits = 0x7F;
+
+CodeMeaning Single(std::uint8_t byte, bool overlaps) {
+  return CodeMeaning{{byte, 0, 0, 0}, 1, overlaps};
+}
+
+}  // namespace
+
+CodeMeaning MeaningOfTailCode(std::uint8_t code) {
+  if (code >= kFirstDoubledCode && code <= kLastDoubledCode) {
+    auto letter = static_cast<std::uint8_t>(code + DoubledLetterBase);
+    return CodeMeaning{{letter, letter, 0, 0}, 2, true};
+  }
+  for (const SuffixToken& token : SuffixTokens) {
+    if (token.Token != code) continue;
+    CodeMeaning meaning{{0, 0, 0, 0}, token.Letters, true};
+    for (int i = 0; i < token.Letters; ++i) {
+      meaning.Bytes[i] = static_cast<std::uint8_t>(token.Suffix[i]);
+    }
+    return meaning;
+  }
+  if (code >= kFirstAccentCode && code <= kLastAccentCode) {
+    return Single(static_cast<std::uint8_t>(code + AccentShift),
+                  code < kFirstCapitalCode);
+  }
+  return Single(code, false);
+}
+
+std::uint8_t LetterOfSingleRecord(std::uint8_t record) {
+  if (record >= AccentFirst && record <= AccentLast) return record;
+  if (record >= kFirstCapitalRecord && record <= kLastCapitalRecord) return record;
+  return static_cast<std::uint8_t>(record & kLowSevenBits);
+}
+
+bool SingleRecordOverlaps(std::uint8_t record) {
+  if (record >= kFirstLetterRecord && record <= kLastLetterRecord) return false;
+  return !(record >= kFirstCapitalRecord && record <= kLastCapitalRecord);
+}
+
+}  // namespace lexiform

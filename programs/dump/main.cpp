@@ -1,0 +1,13 @@
+// lexiform-dump: prints the words, records or index of a dictionary file,
+// or checks it.
+#include <csignal>
+
+#include "driver/driver_io.h"
+#include "programs/dump/run_dump.h"
+
+int main(int argc, char** argv) {
+  // A closed pipe on standard output is then a write error, not a signal.
+  std::signal(SIGPIPE, SIG_IGN);
+  lexiform::ProcessIo io;
+  return lexiform::RunDump(argc, argv, io);
+}

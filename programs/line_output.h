@@ -1,0 +1,43 @@
+// Standard output of the companion programs: lines ending in CR LF, like
+// every line the compiler prints, collected and written in large pieces so
+// that a dump of many words takes few writes. After the first failed write
+// nothing more is written and the failure's code is kept.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "driver/driver_io.h"
+
+namespace lexiform {
+
+class LineOutput {
+ public:
+  explicit LineOutput(DriverIo& io) : io_(io) {}
+  ~LineOutput() = default;
+  LineOutput(const LineOutput&) = delete;
+  LineOutput& operator=(const LineOutput&) = delete;
+
+  void Line(std::string_view text) {
+    pending_.append(text).append(kLineEnd);
+    if (pending_.size() >= kWriteSize) Flush();
+  }
+
+  // Writes what is collected; false once any write has failed.
+  bool Flush() {
+    if (failure_ == 0 && !pending_.empty()) failure_ = io_.WriteOut(pending_.data(), pending_.size());
+    pending_.clear();
+    return failure_ == 0;
+  }
+  Status Failure() const { return failure_; }
+
+ private:
+  static constexpr char kLineEnd[] = "\r\n";
+  static constexpr std::size_t kWriteSize = 1 << 16;
+
+  DriverIo& io_;
+  std::string pending_;
+  Status failure_ = 0;
+};
+
+}  // namespace lexiform

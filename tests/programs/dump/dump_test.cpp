@@ -1,0 +1,187 @@
+// lexiform-dump on dictionaries the real compiler wrote, and on damaged
+// copies of them.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "tests/dictionary/word_lists.h"
+#include "tests/programs/program_runs.h"
+
+namespace lexiform {
+namespace {
+
+using testing::BinaryRun;
+using testing::ReadFile;
+using testing::RunBinary;
+using testing::TempDir;
+using testing::WriteFile;
+
+constexpr std::size_t kHeader = 2704;
+const char kWorkedExample[] = "a\r\nabbey\r\nabbeys\r\nacting\r\nb\r\nbored\r\nb\x81ro\r\nc\r\n";
+
+class DumpTest : public ::testing::Test {
+ protected:
+  BinaryRun Dump(const std::vector<std::string>& args) {
+    return RunBinary(LEXIFORM_DUMP_BINARY, args);
+  }
+  // Compiles `list` and returns the dictionary's path.
+  std::string Compile(const std::string& list, const std::string& name = "out.dic") {
+    WriteFile(dir_.Path(name + ".txt"), list);
+    testing::CompileList(dir_.Path(name + ".txt"), dir_.Path(name));
+    return dir_.Path(name);
+  }
+  std::string Bytes(const std::string& path) { return ReadFile(path).value_or("(none)"); }
+
+  // compile -> dump -> compile gives the same bytes, and the dump is the
+  // list's accepted lines.
+  void ExpectRoundTrip(const std::string& list, const std::vector<std::string>& accepted) {
+    std::string first = Compile(list, "first.dic");
+    BinaryRun dump = Dump({first});
+    ASSERT_EQ(dump.ExitStatus, 0) << dump.Out;
+    EXPECT_EQ(dump.Out, testing::ListText(accepted));
+    std::string second = Compile(dump.Out, "second.dic");
+    EXPECT_EQ(Bytes(first), Bytes(second));
+    BinaryRun check = Dump({"--check", first});
+    EXPECT_EQ(check.ExitStatus, 0);
+    EXPECT_EQ(check.Out, "ok\r\n");
+  }
+
+  TempDir dir_;
+};
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    std::size_t end = text.find_first_of("\r\n", at);
+    if (end == std::string::npos) end = text.size();
+    lines.push_back(text.substr(at, end - at));
+    at = end;
+    if (at < text.size() && text[at] == '\r') ++at;
+    if (at < text.size() && text[at] == '\n') ++at;
+  }
+  return lines;
+}
+
+TEST_F(DumpTest, ShippedSampleRoundTrips) {
+  std::string list = Bytes(std::string(LEXIFORM_SOURCE_DIR) + "/samples/words.txt");
+  ExpectRoundTrip(list, testing::AcceptedWords(Lines(list)));
+}
+
+TEST_F(DumpTest, GeneratedListsRoundTrip) {
+  std::mt19937 random(21);
+  for (int round = 0; round < 12; ++round) {
+    // Capitals, repeated lines and lines of 31 bytes that the compiler skips.
+    std::vector<std::string> lines =
+        round % 2 ? testing::AlphabeticalList(random, 300)
+                  : testing::RandomWords(random, 300, testing::kPlainAlphabet);
+    lines.insert(lines.begin() + 3, "ABBEY");
+    lines.insert(lines.begin() + 5, lines[4]);
+    lines.insert(lines.begin() + 7, std::string(31, 'q'));
+    lines.insert(lines.begin() + 9, "");
+    ExpectRoundTrip(testing::ListText(lines), testing::AcceptedWords(lines));
+  }
+}
+
+TEST_F(DumpTest, RecordsAndIndexOfTheWorkedExample) {
+  std::string dict = Compile(kWorkedExample);
+  BinaryRun records = Dump({"--records", dict});
+  EXPECT_EQ(records.ExitStatus, 0);
+  EXPECT_EQ(records.Out,
+            "2704  E1  a\r\n2705  01 02 65 F9  abbey\r\n2709  21  abbeys\r\n"
+            "2710  01 63 74 A3  acting\r\n2714  E2  b\r\n2715  01 28 A2  bored\r\n"
+            "2718  01 31 72 EF  b\x81ro\r\n2722  E3  c\r\n");
+  BinaryRun index = Dump({dict, "--index"});
+  EXPECT_EQ(index.ExitStatus, 0);
+  std::vector<std::string> lines = Lines(index.Out);
+  ASSERT_EQ(lines.size(), 676u);
+  EXPECT_EQ(lines[0], "a a 2704 a");
+  EXPECT_EQ(lines[1], "a b 2705 abbey");
+  EXPECT_EQ(lines[3], "a d 2714 b");
+  EXPECT_EQ(lines[26 + 15], "b p 2718 b\x81ro");
+  EXPECT_EQ(lines[2 * 26 + 25], "c z 2722 c");
+  EXPECT_EQ(lines[3 * 26], "d a 0");
+}
+
+// A compiled file and what is done to it.
+struct Damage {
+  const char* what;
+  std::size_t at;        // byte to change, or where to cut with kCut
+  int value;             // new byte value, or kCut
+  std::uint32_t offset;  // what --check names
+};
+constexpr int kCut = -1;
+
+TEST_F(DumpTest, CheckNamesTheOffsetOfEachKindOfDamage) {
+  // Records: a 2704, abbey 2705, abbeys 2709, acting 2710, b 2714,
+  // bored 2715, büro 2718, c 2722; file of 2723 bytes.
+  const std::string good = Bytes(Compile(kWorkedExample));
+  ASSERT_EQ(good.size(), 2723u);
+  const Damage cases[] = {
+      {"shorter than the index", 2000, kCut, 2000},
+      {"only the index: entry (a, a) points past the end", kHeader, kCut, 0},
+      {"record cut off", 2712, kCut, 2710},
+      {"prefix longer than the word before", 2705, 0x02, 2705},
+      {"byte 0x1F begins a record", 2714, 0x1F, 2714},
+      {"byte 0x7F begins a record", 2722, 0x7F, 2722},
+      {"word longer than 30 bytes", 2706, 0x1E, 2705},
+      {"entry inside a record", 104, 0x9B + 1, 104},
+      {"entry in the wrong place", 8, 0x9A, 8},
+      {"index still zero", 0, 0x00, 0},
+  };
+  for (const Damage& c : cases) {
+    std::string bytes = good;
+    if (c.value == kCut) {
+      bytes.resize(c.at);
+    } else if (std::string(c.what) == "index still zero") {
+      std::fill(bytes.begin(), bytes.begin() + kHeader, '\0');
+    } else {
+      bytes[c.at] = static_cast<char>(c.value);
+    }
+    if (std::string(c.what) == "word longer than 30 bytes") {
+      // The tail of abbey becomes 30 "able" tokens but for its last byte.
+      bytes = good.substr(0, 2706) + std::string(29, '\x5E') + "\xF9" + good.substr(2709);
+    }
+    WriteFile(dir_.Path("bad.dic"), bytes);
+    BinaryRun check = Dump({"--check", dir_.Path("bad.dic")});
+    EXPECT_EQ(check.ExitStatus, 1) << c.what;
+    EXPECT_EQ(check.Out.rfind("offset " + std::to_string(c.offset) + ": ", 0), 0u)
+        << c.what << ": " << check.Out;
+  }
+}
+
+TEST_F(DumpTest, DamageAfterTheWordsThatCouldBeRead) {
+  std::string bytes = Bytes(Compile(kWorkedExample));
+  bytes[2714] = '\x30';
+  WriteFile(dir_.Path("bad.dic"), bytes);
+  BinaryRun dump = Dump({dir_.Path("bad.dic")});
+  EXPECT_EQ(dump.ExitStatus, 1);
+  EXPECT_EQ(dump.Out,
+            "abbey\r\nabbeys\r\nacting\r\n"
+            "Bad dictionary at offset 2714: the byte 0x30 begins no kind of record\r\n");
+}
+
+TEST_F(DumpTest, ArgumentsAndUnreadableFiles) {
+  struct Case {
+    std::vector<std::string> args;
+    int exit;
+    std::string startsWith;
+  };
+  const Case cases[] = {
+      {{}, 2, "USAGE:  lexiform-dump"},
+      {{"--help"}, 0, "USAGE:  lexiform-dump"},
+      {{"--records", "--index", dir_.Path("x")}, 2, "USAGE:"},
+      {{"--frobnicate", dir_.Path("x")}, 2, "USAGE:"},
+      {{dir_.Path("x"), dir_.Path("y")}, 2, "USAGE:"},
+      {{dir_.Path("missing.dic")}, 2, "Could not open " + dir_.Path("missing.dic")},
+      {{"--check", dir_.Dir()}, 2, "Could not read " + dir_.Dir()},
+  };
+  for (const Case& c : cases) {
+    BinaryRun run = Dump(c.args);
+    EXPECT_EQ(run.ExitStatus, c.exit) << c.startsWith;
+    EXPECT_EQ(run.Out.rfind(c.startsWith, 0), 0u) << run.Out;
+  }
+}
+
+}  // namespace
+}  // namespace lexiform
