@@ -16,52 +16,31 @@
 #include <gtest/gtest.h>
 
 #include "driver/console.h"
+#include "tests/e2e/console_text.h"
 #include "tests/e2e/run_binary.h"
 
 namespace lexiform {
 namespace {
 
 using testing::BinaryRun;
+using testing::ClosingLine;
+using testing::CompletedConsole;
+using testing::Hex;
+using testing::kBannerLine;
+using testing::kDictionaryHeader;
 using testing::ReadFile;
 using testing::RunBinary;
 using testing::TempDir;
 using testing::WriteFile;
 
-const std::string kBanner = std::string(BannerText) + ConsoleLineEnd;
-constexpr std::size_t kHeader = 2704;
 constexpr unsigned char kSeedRecord = 0xE1;
-constexpr int kProgressEvery = 92;
 // More than the largest byte a word's tail may hold.
 constexpr unsigned char kFirstInvalidByte = 0xA9;
 // Larger than the driver's 9980-byte buffer several times over.
 constexpr std::size_t kLargeList = 100000;
 
-std::string Closing(int count) {
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%6d words.\r\n", count);
-  return buffer;
-}
 
-// The console of a completed run that counted `count` words.
-std::string CompletedConsole(int count) {
-  std::string out = kBanner;
-  for (int shown = kProgressEvery; shown <= count; shown += kProgressEvery) {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%6d\b\b\b\b\b\b", shown);
-    out += buffer;
-  }
-  return out + Closing(count);
-}
 
-std::string Hex(const std::string& bytes) {
-  std::string out;
-  char b[4];
-  for (unsigned char c : bytes) {
-    std::snprintf(b, sizeof b, "%02X ", c);
-    out += b;
-  }
-  return out;
-}
 
 // Deterministic bytes below `limit`, ending in CR LF so that the last line
 // reads the same whatever follows it.
@@ -131,19 +110,19 @@ struct BadListCase {
 
 const BadListCase kBadListCases[] = {
     {"NUL bytes are ordinary bytes", std::string("be\0d\r\n\0\r\n\0\0\0\r\n", 13),
-     Closing(2), 0, "E1 00 62 65 00 E4 80 01 00 80 "},
+     ClosingLine(2), 0, "E1 00 62 65 00 E4 80 01 00 80 "},
     {"0x1A everywhere: only the one at the very end is dropped",
-     "\x1A\x1A\r\n\x1A" "b\x1A\r\n\x1A", Closing(2), 0, "E1 00 1A 9A 01 62 9A "},
-    {"a list of only 0x1A bytes", "\x1A\x1A\x1A", Closing(1), 0, "E1 00 1A 9A "},
-    {"lines of only CR", "\r\r\r\r\r", Closing(0), 0, "E1 "},
-    {"CR-only lines around a word", "\r\r\nbe\r\r", Closing(1), 0, "E1 00 62 E5 "},
+     "\x1A\x1A\r\n\x1A" "b\x1A\r\n\x1A", ClosingLine(2), 0, "E1 00 1A 9A 01 62 9A "},
+    {"a list of only 0x1A bytes", "\x1A\x1A\x1A", ClosingLine(1), 0, "E1 00 1A 9A "},
+    {"lines of only CR", "\r\r\r\r\r", ClosingLine(0), 0, "E1 "},
+    {"CR-only lines around a word", "\r\r\nbe\r\r", ClosingLine(1), 0, "E1 00 62 E5 "},
     {"control bytes and the highest storable byte",
-     "\x01\x7F\x80\xA8\r\n\x1B\n\n", Closing(2), 0,
+     "\x01\x7F\x80\xA8\r\n\x1B\n\n", ClosingLine(2), 0,
      "E1 00 01 7F 30 D8 00 1B 0A 8A "},
     {"a byte above 0xA8 in a word's tail", "be\r\nb\xA9\r\n",
      "Invalid character in word 2\r\n", 1, ""},
     {"a byte above 0xA8 untested in a one-letter word and a shared prefix",
-     "\xE1\r\n\xE1x\r\n", Closing(1), 0, "E1 E1 01 F8 "},
+     "\xE1\r\n\xE1x\r\n", ClosingLine(1), 0, "E1 E1 01 F8 "},
 };
 
 TEST_F(BadInputTest, SmallBadLists) {
@@ -151,15 +130,15 @@ TEST_F(BadInputTest, SmallBadLists) {
     SCOPED_TRACE(c.what);
     BinaryRun run = Compile(c.list);
     EXPECT_EQ(run.ExitStatus, c.exitStatus);
-    EXPECT_EQ(run.Out, kBanner + c.console);
+    EXPECT_EQ(run.Out, kBannerLine + c.console);
     std::string dict = Dictionary();
     if (c.dictionary.empty()) {
       // A fatal exit leaves the file as far as it was written out: here
       // nothing had filled the buffer.
       EXPECT_EQ(dict, "");
     } else {
-      ASSERT_GE(dict.size(), kHeader);
-      EXPECT_EQ(Hex(dict.substr(kHeader)), c.dictionary);
+      ASSERT_GE(dict.size(), kDictionaryHeader);
+      EXPECT_EQ(Hex(dict.substr(kDictionaryHeader)), c.dictionary);
     }
   }
 }
@@ -173,9 +152,9 @@ TEST_F(BadInputTest, BinaryGarbage) {
   ASSERT_GT(counted, 0) << run.Out;
   EXPECT_EQ(run.Out, CompletedConsole(counted));
   std::string dict = Dictionary();
-  ASSERT_GT(dict.size(), kHeader);
+  ASSERT_GT(dict.size(), kDictionaryHeader);
   EXPECT_EQ(Hex(dict.substr(0, 4)), "90 0A 00 00 ") << "(a, a) is the seed record";
-  EXPECT_EQ(static_cast<unsigned char>(dict[kHeader]), kSeedRecord);
+  EXPECT_EQ(static_cast<unsigned char>(dict[kDictionaryHeader]), kSeedRecord);
 
   // The same garbage, then a word with such a byte in its tail, then
   // garbage of every byte value: the run stops at that word.
@@ -195,10 +174,10 @@ TEST_F(BadInputTest, TenMegabyteLineWithoutALineEnd) {
   static_assert(kSize % kPiece == kLast);
   BinaryRun run = Compile(std::string(kSize, 'x'));
   EXPECT_EQ(run.ExitStatus, 0);
-  EXPECT_EQ(run.Out, kBanner + Closing(1));
+  EXPECT_EQ(run.Out, kBannerLine + ClosingLine(1));
   std::string dict = Dictionary();
-  ASSERT_GE(dict.size(), kHeader);
-  EXPECT_EQ(Hex(dict.substr(kHeader)), "E1 00 18 18 18 F8 ");
+  ASSERT_GE(dict.size(), kDictionaryHeader);
+  EXPECT_EQ(Hex(dict.substr(kDictionaryHeader)), "E1 00 18 18 18 F8 ");
 }
 
 // Writes `first` to `fd`, waits until the reader has taken all of it, then

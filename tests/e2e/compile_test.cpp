@@ -6,40 +6,28 @@
 #include <gtest/gtest.h>
 
 #include "driver/console.h"
+#include "tests/e2e/console_text.h"
 #include "tests/e2e/run_binary.h"
 
 namespace lexiform {
 namespace {
 
 using testing::BinaryOptions;
+using testing::ClosingLine;
+using testing::Hex;
+using testing::kBannerLine;
+using testing::kDictionaryHeader;
 using testing::ReadFile;
 using testing::RunBinary;
 using testing::TempDir;
 using testing::WriteFile;
 
-const std::string kBanner = std::string(BannerText) + "\r\n";
-const std::string kUsage = std::string(UsageText) + "\r\n";
-constexpr std::size_t kHeader = 2704;
 
-std::string Closing(int count) {
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%6d words.\r\n", count);
-  return buffer;
-}
 
-std::string Hex(const std::string& bytes) {
-  std::string out;
-  char b[4];
-  for (unsigned char c : bytes) {
-    std::snprintf(b, sizeof b, "%02X ", c);
-    out += b;
-  }
-  return out;
-}
 
 // The dictionary's records, after the header.
 std::string Records(const std::string& dictionary) {
-  return dictionary.size() < kHeader ? "(short)" : Hex(dictionary.substr(kHeader));
+  return dictionary.size() < kDictionaryHeader ? "(short)" : Hex(dictionary.substr(kDictionaryHeader));
 }
 
 class CompileTest : public ::testing::Test {
@@ -59,7 +47,7 @@ class CompileTest : public ::testing::Test {
 TEST_F(CompileTest, WorkedExample) {
   auto run = Compile("a\r\nabbey\r\nabbeys\r\nacting\r\nb\r\nbored\r\nb\x81ro\r\nc\r\n");
   EXPECT_EQ(run.ExitStatus, 0);
-  EXPECT_EQ(run.Out, kBanner + Closing(5));
+  EXPECT_EQ(run.Out, kBannerLine + ClosingLine(5));
   std::string dict = Dictionary();
   ASSERT_EQ(dict.size(), 2723u);
   EXPECT_EQ(Records(dict), "E1 01 02 65 F9 21 01 63 74 A3 E2 01 28 A2 01 31 72 EF E3 ");
@@ -101,7 +89,7 @@ TEST_F(CompileTest, ListCases) {
     SCOPED_TRACE(c.what);
     auto run = Compile(c.list);
     EXPECT_EQ(run.ExitStatus, 0);
-    EXPECT_EQ(run.Out, kBanner + Closing(c.counted));
+    EXPECT_EQ(run.Out, kBannerLine + ClosingLine(c.counted));
     EXPECT_EQ(Records(Dictionary()), c.records);
   }
 }
@@ -110,11 +98,11 @@ TEST_F(CompileTest, EmptyListGivesTheSeedAndRowA) {
   auto run = Compile("");
   std::string dict = Dictionary();
   ASSERT_EQ(dict.size(), 2705u);
-  EXPECT_EQ(run.Out, kBanner + "     0 words.\r\n");
+  EXPECT_EQ(run.Out, kBannerLine + "     0 words.\r\n");
   std::string rowA;
   for (int i = 0; i < 26; ++i) rowA += std::string("\x90\x0A\0\0", 4);
   EXPECT_EQ(dict.substr(0, 104), rowA);
-  EXPECT_EQ(dict.substr(104, kHeader - 104), std::string(kHeader - 104, '\0'));
+  EXPECT_EQ(dict.substr(104, kDictionaryHeader - 104), std::string(kDictionaryHeader - 104, '\0'));
 }
 
 std::string CountedWords(int n) {
@@ -141,14 +129,14 @@ TEST_F(CompileTest, ProgressEveryNinetyTwoCountedWords) {
     // One-letter words are written but not counted.
     auto run = Compile("b\r\n" + CountedWords(c.words) + "c\r\n");
     EXPECT_EQ(run.ExitStatus, 0);
-    EXPECT_EQ(run.Out, kBanner + c.progress + Closing(c.words));
+    EXPECT_EQ(run.Out, kBannerLine + c.progress + ClosingLine(c.words));
   }
 }
 
 TEST_F(CompileTest, InvalidCharacterStopsWithTheWordsNumber) {
   auto run = Compile("b\r\nbe\r\nby\r\nc\xE1t\r\n");
   EXPECT_EQ(run.ExitStatus, 1);
-  EXPECT_EQ(run.Out, kBanner + "Invalid character in word 3\r\n");
+  EXPECT_EQ(run.Out, kBannerLine + "Invalid character in word 3\r\n");
   // Nothing was written out: the file stays as created.
   EXPECT_EQ(Dictionary(), "");
 }
@@ -156,7 +144,7 @@ TEST_F(CompileTest, InvalidCharacterStopsWithTheWordsNumber) {
 TEST_F(CompileTest, ReadErrorIsReportedNotCompiledAsTheEnd) {
   auto run = RunBinary(testing::LexiformBinary(), {dir_.Dir(), DictPath()});
   EXPECT_EQ(run.ExitStatus, 1);
-  EXPECT_EQ(run.Out, kBanner + "Could not read " + dir_.Dir() + "\r\n");
+  EXPECT_EQ(run.Out, kBannerLine + "Could not read " + dir_.Dir() + "\r\n");
 }
 
 TEST_F(CompileTest, WriteErrorOnTheDictionaryIsReported) {
@@ -164,7 +152,7 @@ TEST_F(CompileTest, WriteErrorOnTheDictionaryIsReported) {
   auto run = RunBinary(testing::LexiformBinary(), {ListPath(), "/dev/full"});
   EXPECT_EQ(run.ExitStatus, 1);
   // The first write-out comes when the header is rewritten, after the count.
-  EXPECT_EQ(run.Out, kBanner + Closing(1) + "Could not write /dev/full\r\n");
+  EXPECT_EQ(run.Out, kBannerLine + ClosingLine(1) + "Could not write /dev/full\r\n");
 }
 
 TEST_F(CompileTest, StandardOutputFullEndsWith101) {
@@ -185,7 +173,7 @@ TEST_F(CompileTest, InterruptWhileWaitingOnAFifoEndsWith255) {
   options.OnFirstOutput = [](int pid) { ::kill(pid, SIGINT); };
   auto run = RunBinary(testing::LexiformBinary(), {fifo, DictPath()}, options);
   EXPECT_EQ(run.ExitStatus, 255);
-  EXPECT_EQ(run.Out, kBanner);
+  EXPECT_EQ(run.Out, kBannerLine);
 }
 
 TEST_F(CompileTest, WordListThroughAPipe) {
@@ -206,7 +194,7 @@ TEST_F(CompileTest, NamesLongerThanEightyBytesAreUsedWhole) {
   std::string missing = dir_.Path(std::string(120, 'm'));
   run = RunBinary(testing::LexiformBinary(), {missing, DictPath()});
   EXPECT_EQ(run.ExitStatus, 1);
-  EXPECT_EQ(run.Out, kBanner + "Could not open " + missing + "\r\n");
+  EXPECT_EQ(run.Out, kBannerLine + "Could not open " + missing + "\r\n");
 }
 
 struct ArgumentCase {
@@ -221,12 +209,12 @@ TEST_F(CompileTest, Arguments) {
   WriteFile(ListPath(), "be\r\n");
   std::string missing = dir_.Path("missing.txt");
   const ArgumentCase cases[] = {
-      {"no argument", {}, kUsage + "Could not open \r\n", 1, false},
-      {"one readable argument", {"LIST"}, kUsage + "Could not open \r\n", 1, false},
-      {"one missing argument", {missing}, kUsage + "Could not open " + missing + "\r\n", 1,
+      {"no argument", {}, testing::kUsageLine + "Could not open \r\n", 1, false},
+      {"one readable argument", {"LIST"}, testing::kUsageLine + "Could not open \r\n", 1, false},
+      {"one missing argument", {missing}, testing::kUsageLine + "Could not open " + missing + "\r\n", 1,
        false},
       {"missing list", {missing, "DICT"}, "Could not open " + missing + "\r\n", 1, false},
-      {"three arguments", {"LIST", "DICT", "extra"}, Closing(1), 0, true},
+      {"three arguments", {"LIST", "DICT", "extra"}, ClosingLine(1), 0, true},
       {"dictionary in a missing directory", {"LIST", dir_.Path("no/such.dic")},
        "Could not open " + dir_.Path("no/such.dic") + "\r\n", 1, false},
       {"dictionary is the word list", {"LIST", "LIST"},
@@ -241,7 +229,7 @@ TEST_F(CompileTest, Arguments) {
     }
     auto run = RunBinary(testing::LexiformBinary(), args);
     EXPECT_EQ(run.ExitStatus, c.exitStatus);
-    EXPECT_EQ(run.Out, kBanner + c.tail);
+    EXPECT_EQ(run.Out, kBannerLine + c.tail);
     EXPECT_EQ(ReadFile(DictPath()).has_value(), c.dictionary);
     EXPECT_EQ(ReadFile(ListPath()), "be\r\n") << "the word list is never touched";
   }
@@ -251,7 +239,7 @@ TEST_F(CompileTest, SampleListCompiles) {
   auto run = RunBinary(testing::LexiformBinary(),
                        {std::string(LEXIFORM_SOURCE_DIR) + "/samples/words.txt", DictPath()});
   EXPECT_EQ(run.ExitStatus, 0);
-  EXPECT_GT(Dictionary().size(), kHeader + 26);
+  EXPECT_GT(Dictionary().size(), kDictionaryHeader + 26);
 }
 
 }  // namespace
