@@ -43,6 +43,7 @@ class RecordDecoder {
   std::uint8_t certain_ = 0;
   bool certainRun_ = true;  // no uncertain byte so far
   std::uint32_t next_ = 0;  // offset after the bytes consumed
+  std::uint8_t shared_ = 0;
 };
 
 // False when the word would pass 30 bytes.
@@ -64,6 +65,7 @@ std::optional<DictionaryProblem> RecordDecoder::DecodeFrontCoded(std::uint8_t pr
   }
   length_ = 0;
   certain_ = 0;
+  shared_ = prefix;
   for (int i = 0; i < prefix; ++i) {
     bool inherited = i < prev_.CertainLead;
     Append(prev_.Word.Text() + i, 1, !inherited);
@@ -104,6 +106,7 @@ std::optional<DictionaryProblem> RecordDecoder::Decode(DictionaryRecord& out) {
     std::uint8_t prevLength = prev_.Word.Length();
     certain_ = std::min(prev_.CertainLead, prevLength);
     if (certain_ == prevLength && certain_ < kCertainLeadLimit) ++certain_;
+    shared_ = prevLength;
     next_ = at_ + 1;
   } else if (first <= MaxPrefixLength) {
     if (auto problem = DecodeFrontCoded(first)) return problem;
@@ -114,6 +117,7 @@ std::optional<DictionaryProblem> RecordDecoder::Decode(DictionaryRecord& out) {
   out.Length = static_cast<std::uint8_t>(next_ - at_);
   out.Word.Assign(word_, static_cast<std::size_t>(length_));
   out.CertainLead = certain_;
+  out.Shared = shared_;
   return std::nullopt;
 }
 

@@ -34,6 +34,10 @@ struct DictionaryRecord {
   // How many leading bytes of Word (0 to 2) are certainly the compiled
   // word's own: none of them came from a code that overlaps.
   std::uint8_t CertainLead = 0;
+  // How many leading bytes of Word were taken over from the previous word:
+  // the prefix length, the whole previous word for a plural record, 0 for
+  // a single-letter record.
+  std::uint8_t Shared = 0;
 };
 
 struct DictionaryProblem {

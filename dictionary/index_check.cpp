@@ -22,6 +22,18 @@ std::string EntryName(std::uint8_t row, std::uint8_t column) {
          static_cast<char>(column) + ")";
 }
 
+// A single-letter record E1 to FA is the letter a to z or the byte 0xE1 to
+// 0xFA (ß, π, ...), and so is the first byte of every later word that
+// takes it over. The builder files such a byte under no row, so with it
+// those words set nothing.
+enum class LeadByte {
+  Letter,  // the byte the reader gives (also for every other first byte)
+  High,    // the byte 0xE1 to 0xFA
+  Either,  // both readings fit the records and the entries so far
+};
+
+bool IsLetter(std::uint8_t byte) { return byte >= FirstIndexLetter && byte <= LastIndexLetter; }
+
 // The index as the documented rules fill it, one record at a time.
 class ExpectedIndex {
  public:
@@ -50,6 +62,7 @@ class ExpectedIndex {
   std::uint8_t curRow_ = FirstIndexLetter;
   std::uint8_t nextCol_ = kSecondIndexLetter;
   std::uint32_t lastPos_ = 0;
+  LeadByte lead_ = LeadByte::Letter;
 };
 
 void ExpectedIndex::OpenRow(std::uint32_t offset) {
@@ -63,32 +76,54 @@ void ExpectedIndex::OpenRow(std::uint32_t offset) {
 void ExpectedIndex::NoteSingle(const DictionaryRecord& record) {
   std::uint8_t byte = record.Word[0];
   bool opens = Opens(AccentFold(byte));
-  if (record.CertainLead == 0) {
+  // The seed is the letter "a" whatever the list holds.
+  bool highLetter = IsLetter(byte) && record.Offset != FirstRecordOffset;
+  if (record.CertainLead == 0 || highLetter) {
     // The record is also that of the byte XOR 0x80, unless that would be
     // a capital.
     std::uint8_t other = byte ^ SingleLetterFlag;
     std::uint8_t low = other & kLowSevenBits;
     bool otherPossible = other >= SingleLetterFlag || low < kFirstCapital || low > kLastCapital;
-    if (otherPossible && Opens(AccentFold(other)) != opens && nextRow_ <= LastIndexLetter) {
-      opens = actual_.Get(nextRow_, FirstIndexLetter) == record.Offset;
+    bool disagree = otherPossible && Opens(AccentFold(other)) != opens;
+    if (disagree) opens = actual_.Get(nextRow_, FirstIndexLetter) == record.Offset;
+    // Only the high byte opens a row where the letter does not, so a row
+    // that opened here shows the high byte; otherwise the words after it
+    // have to tell.
+    if (highLetter) {
+      lead_ = !disagree ? LeadByte::Either : opens ? LeadByte::High : LeadByte::Letter;
     }
   }
   if (opens) OpenRow(record.Offset);
 }
 
 void ExpectedIndex::NoteLonger(const DictionaryRecord& record) {
+  if (lead_ == LeadByte::High) return;
   std::uint8_t first = AccentFold(record.Word[0]);
   std::uint8_t second = AccentFold(record.Word[1]);
   if (first != curRow_ || second < nextCol_ || second > LastIndexLetter) return;
+  bool shown = actual_.Get(curRow_, nextCol_) == record.Offset;
+  // Read with the high byte first, the word sets nothing. The entry shows
+  // whether it set its columns; when it did not, and its second byte is
+  // certain, the letter reading is ruled out for the rest of the run.
+  if (lead_ == LeadByte::Either) {
+    if (shown) {
+      lead_ = LeadByte::Letter;
+    } else if (record.CertainLead >= 2) {
+      lead_ = LeadByte::High;
+    }
+  }
   // Read with other bytes in its first two places, the word would have
   // set nothing (each such byte folds to itself, outside a to z).
-  if (record.CertainLead < 2 && actual_.Get(curRow_, nextCol_) != record.Offset) return;
+  if (!shown && (lead_ != LeadByte::Letter || record.CertainLead < 2)) return;
   Fill(curRow_, nextCol_, second, record.Offset);
   nextCol_ = static_cast<std::uint8_t>(second + 1);
 }
 
 void ExpectedIndex::Note(const DictionaryRecord& record) {
   lastPos_ = record.Offset;
+  // A word that takes over no byte ends the run of words whose first byte
+  // came from a single-letter record.
+  if (record.Shared == 0) lead_ = LeadByte::Letter;
   if (record.Word.Length() > 1) {
     NoteLonger(record);
   } else if (record.Length == 1) {

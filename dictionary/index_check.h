@@ -9,9 +9,11 @@
 // held other bytes there (a digit for an accented letter, a token
 // character for its letters). Such a word may have set its entries or,
 // read the other way, set none; the check takes the reading that the
-// table shows, so that every dictionary the compiler writes passes. One
-// reading is taken as given: a single-letter record 0xE1 to 0xFA is the
-// letter a to z, never the byte 0xE1 to 0xFA (ß and the Greek letters).
+// table shows, so that every dictionary the compiler writes passes. A
+// single-letter record 0xE1 to 0xFA is read as the letter a to z until the
+// table shows the byte 0xE1 to 0xFA (ß and the Greek letters) instead;
+// that choice then holds for the words that take the byte over, so that
+// the rows of ordinary lists are checked word by word.
 #pragma once
 
 #include <optional>

@@ -24,7 +24,9 @@ bool Matches(const DictionaryRecord& record, const std::string& canonical) {
 bool FindThroughIndex(const Dictionary& dictionary, std::string_view word) {
   if (word.empty() || word.size() > MaxWordLength) return false;
   std::uint8_t row = Folded(word[0]);
-  if (!IsIndexLetter(row)) return false;
+  // The index files no word whose first byte has no row (digits, ß, "{"),
+  // so only the records themselves can tell.
+  if (!IsIndexLetter(row)) return FindByScan(dictionary, word);
   std::uint8_t column = FirstIndexLetter;
   if (word.size() > 1 && IsIndexLetter(Folded(word[1]))) column = Folded(word[1]);
 

@@ -6,10 +6,11 @@
 // second byte outside a to z); the search starts at that entry's record
 // and goes on while the words stay in the row: before the record that
 // opened the next row, and with a folded first byte equal to the row's
-// letter. That is right for a dictionary compiled from a list in
-// alphabetical order (after lower-casing and folding) holding the
-// one-letter words a to z; for any other list only the whole-file search
-// is. Both compare canonical forms (canonical_word.h).
+// letter. A word whose first byte folds to no letter has no row, and is
+// looked for in every record. That is right for a dictionary compiled
+// from a list in alphabetical order (after lower-casing and folding)
+// holding the one-letter words a to z; for any other list only the
+// whole-file search is. Both compare canonical forms (canonical_word.h).
 #pragma once
 
 #include <string_view>

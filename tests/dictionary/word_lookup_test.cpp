@@ -64,6 +64,20 @@ TEST(WordLookupTest, RowsThatNeverOpened) {
   }
 }
 
+// Words whose first byte folds to no letter have no row; they are found
+// in the records, before row a and after row z alike.
+TEST(WordLookupTest, WordsWithoutARow) {
+  std::vector<std::string> words = {"'tis", "1st"};
+  for (char c = 'b'; c <= 'z'; ++c) words.emplace_back(1, c);
+  for (const char* w : {"zeta", "{b", "\xE1", "\xE1" "e", "\xFA", "\xFA" "b"}) words.push_back(w);
+  Dictionary d = Read(words);
+  for (const std::string& w : words) EXPECT_TRUE(FindThroughIndex(d, w)) << w;
+  for (const char* w : {"2nd", "{c", "\xE1" "x"}) {
+    EXPECT_FALSE(FindThroughIndex(d, w)) << w;
+    EXPECT_FALSE(FindByScan(d, w)) << w;
+  }
+}
+
 struct CanonicalCase {
   const char* what;
   std::vector<std::string> words;
@@ -90,7 +104,7 @@ TEST(WordLookupTest, CanonicalFormsAreCompared) {
 // Only a scan finds words filed under other bytes than the query's.
 TEST(WordLookupTest, SameWordFiledElsewhere) {
   const CanonicalCase cases[] = {
-      {"one-letter b and b XOR 0x80", {"b", "\x82", "c"}, "\x02"},
+      {"one-letter b and b XOR 0x80", {"b", "\x02", "c"}, "\x82"},
       {"token character for its letters", {"a\"d", "b"}, "aedd"},
   };
   for (const CanonicalCase& c : cases) {

@@ -103,6 +103,17 @@ TEST_F(DumpTest, RecordsAndIndexOfTheWorkedExample) {
   EXPECT_EQ(lines[3 * 26], "d a 0");
 }
 
+// One-letter words of 0xE1 to 0xFA share their records with a to z, and
+// open rows the letters would not.
+TEST_F(DumpTest, CheckPassesListsWithHighOneLetterWords) {
+  for (const char* list : {"ab\r\n\xE1\r\nbe\r\nc\r\n", "ab\r\nb\r\nbe\r\n\xE1\r\nce\r\n",
+                           "ab\r\n\xE2\r\n\xE2" "c\r\n\xE2" "cs\r\nbe\r\nc\r\n"}) {
+    BinaryRun check = Dump({"--check", Compile(list)});
+    EXPECT_EQ(check.ExitStatus, 0) << check.Out;
+    EXPECT_EQ(check.Out, "ok\r\n");
+  }
+}
+
 // A compiled file and what is done to it.
 struct Damage {
   const char* what;
