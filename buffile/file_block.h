@@ -128,8 +128,19 @@ inline Status BufWrite(FileBlock* Block, const void* Source, std::uint16_t Count
 // Writes out what is pending, then moves the file position.
 Status BufSeek(FileBlock* Block, std::uint8_t Method, std::uint16_t OffsetLow,
                std::uint16_t OffsetHigh);
-// The file offset at which the next byte written will land.
-Status BufTell(FileBlock* Block, std::uint16_t* Low, std::uint16_t* High);
+// The file offset at which the next byte written will land. Inline: the
+// compiler tells the position before every record it writes.
+inline Status BufTell(FileBlock* Block, std::uint16_t* Low, std::uint16_t* High) {
+  std::uint32_t position = 0;
+  Status status =
+      CurrentOsServices().Seek(Block->Handle, SeekFromCurrent, 0, &position);
+  if (status != 0) return status;
+  std::uint32_t next =
+      position + static_cast<std::uint32_t>(Block->Pos - FileBlockHeaderSize);
+  *Low = static_cast<std::uint16_t>(next & 0xFFFF);
+  *High = static_cast<std::uint16_t>(next >> 16);
+  return 0;
+}
 
 // --- Reading --------------------------------------------------------------
 
