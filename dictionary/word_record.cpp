@@ -98,9 +98,9 @@ std::uint8_t SharedPrefix(const std::uint8_t* a, const std::uint8_t* b,
   return static_cast<std::uint8_t>(n < limit ? n : limit);
 }
 
-// No byte equals this: the value of `lastLetter` when the code just
-// appended is no plain letter.
-constexpr int kNoLetter = -1;
+bool IsLetter(std::uint8_t c) {
+  return static_cast<std::uint8_t>(c - FirstIndexLetter) < IndexLetters;
+}
 
 // Appends the code of the tail bytes from `tail` on to `encoded` and
 // returns how many it holds, or -1 when the tail holds a byte above
@@ -108,28 +108,29 @@ constexpr int kNoLetter = -1;
 // they begin; a letter equal to the plain letter just appended turns it
 // into the doubled-letter code. Accented bytes are lowered as they are
 // appended: a lowered byte is never a letter, so it never doubles.
+//
+// encoded[-1] must be readable and no letter: then the code before any
+// position can be compared with its byte without testing for the start.
+// Only a plain letter equals a letter, since a token, a doubled-letter
+// code and a lowered accented byte are none; and the comparison comes
+// first, as it nearly always fails.
 int ScanTail(const std::uint8_t* tail, int length, std::uint8_t* encoded) {
   int n = 0;
   int i = 0;
-  int lastLetter = kNoLetter;
   while (i < length) {
     std::uint8_t c = tail[i];
     if (const GroupCode* match = GroupAt(tail, i, length)) {
       encoded[n++] = match->Token;
       i += match->Length;
-      lastLetter = kNoLetter;
       continue;
     }
     if (c >= AccentFirst) {
       if (c > AccentLast) return -1;
       encoded[n++] = static_cast<std::uint8_t>(c - AccentShift);
-      lastLetter = kNoLetter;
-    } else if (c == lastLetter) {
+    } else if (c == encoded[n - 1] && IsLetter(c)) {
       encoded[n - 1] = static_cast<std::uint8_t>(c - DoubledLetterBase);
-      lastLetter = kNoLetter;
     } else {
       encoded[n++] = c;
-      lastLetter = c >= 'a' && c <= 'z' ? c : kNoLetter;
     }
     ++i;
   }
@@ -165,8 +166,12 @@ RecordResult EncodeWordRecord(const WordString& CurWord, std::uint8_t CurLength,
   // A tail written after a lost prefix byte would be read as another word.
   if (LastWriteStatus != 0) return RecordResult::Counted;
 
-  // A tail of at most 30 bytes codes to at most 30 bytes.
-  std::uint8_t encoded[WordStringCapacity];
+  // A tail of at most 30 bytes codes to at most 30 bytes; they follow a
+  // byte that is no letter, for ScanTail.
+  constexpr std::uint8_t kNoLetter = 0;
+  std::uint8_t codes[1 + WordStringCapacity];
+  codes[0] = kNoLetter;
+  std::uint8_t* encoded = codes + 1;
   int n = ScanTail(tail, tailLength, encoded);
   if (n < 0) return RecordResult::InvalidCharacter;
   if (n == 0) {
