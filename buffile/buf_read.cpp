@@ -40,7 +40,7 @@ Status BufGetCharRefill(FileBlock* Block, std::uint8_t* Byte) {
   return BufGetChar(Block, Byte);
 }
 
-Status BufReadLineBytes(FileBlock* Block, std::uint8_t* Buffer,
+Status BufReadLineSpill(FileBlock* Block, std::uint8_t* Buffer,
                         std::uint16_t* Count, std::int16_t Max) {
   // The buffered bytes are scanned for the line end in place; only a
   // refill and the byte after a LineEnd[0] go through BufGetChar.
@@ -86,13 +86,6 @@ failed:
   }
   *Count = static_cast<std::uint16_t>(stored);
   return failure;
-}
-
-Status BufReadLine(FileBlock* Block, std::uint8_t* Line, std::int16_t Max) {
-  std::uint16_t count = 0;
-  Status status = BufReadLineBytes(Block, Line + 1, &count, Max);
-  Line[0] = static_cast<std::uint8_t>(count & 0xFF);
-  return status;
 }
 
 Status BufSeekRead(FileBlock* Block, std::uint8_t Method,

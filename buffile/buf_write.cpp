@@ -1,5 +1,5 @@
 // The writing side of a FileBlock: collecting bytes, writing them out,
-// repositioning and telling the write position.
+// and repositioning.
 #include <cstring>
 
 #include "buffile/file_block.h"
@@ -87,18 +87,6 @@ Status BufSeek(FileBlock* Block, std::uint8_t Method, std::uint16_t OffsetLow,
   std::uint32_t position = 0;
   return CurrentOsServices().Seek(Block->Handle, Method,
                                   JoinHalves(OffsetLow, OffsetHigh), &position);
-}
-
-Status BufTell(FileBlock* Block, std::uint16_t* Low, std::uint16_t* High) {
-  std::uint32_t position = 0;
-  Status status =
-      CurrentOsServices().Seek(Block->Handle, SeekFromCurrent, 0, &position);
-  if (status != 0) return status;
-  std::uint32_t next =
-      position + static_cast<std::uint32_t>(Block->Pos - FileBlockHeaderSize);
-  *Low = static_cast<std::uint16_t>(next & 0xFFFF);
-  *High = static_cast<std::uint16_t>(next >> 16);
-  return 0;
 }
 
 }  // namespace lexiform

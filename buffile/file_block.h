@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "buffile/byte_scan.h"
 #include "buffile/os_services.h"
 #include "buffile/status.h"
 
@@ -127,8 +128,19 @@ inline Status BufWrite(FileBlock* Block, const void* Source, std::uint16_t Count
 // Writes out what is pending, then moves the file position.
 Status BufSeek(FileBlock* Block, std::uint8_t Method, std::uint16_t OffsetLow,
                std::uint16_t OffsetHigh);
-// The file offset at which the next byte written will land.
-Status BufTell(FileBlock* Block, std::uint16_t* Low, std::uint16_t* High);
+// The file offset at which the next byte written will land. Inline: the
+// compiler tells the position before every record it writes.
+inline Status BufTell(FileBlock* Block, std::uint16_t* Low, std::uint16_t* High) {
+  std::uint32_t position = 0;
+  Status status =
+      CurrentOsServices().Seek(Block->Handle, SeekFromCurrent, 0, &position);
+  if (status != 0) return status;
+  std::uint32_t next =
+      position + static_cast<std::uint32_t>(Block->Pos - FileBlockHeaderSize);
+  *Low = static_cast<std::uint16_t>(next & 0xFFFF);
+  *High = static_cast<std::uint16_t>(next >> 16);
+  return 0;
+}
 
 // --- Reading --------------------------------------------------------------
 
@@ -157,15 +169,67 @@ inline void BufUngetChar(FileBlock* Block) {
   ++Block->Remaining;
 }
 
+// BufReadLineBytes for every line: refills, a line end at the very end of
+// the buffer, a line of `Max` bytes or more, the end of the file.
+Status BufReadLineSpill(FileBlock* Block, std::uint8_t* Buffer,
+                        std::uint16_t* Count, std::int16_t Max);
+
+// Takes the line when it ends well inside the buffer, as nearly every line
+// of a word list does, and returns true; otherwise returns false having
+// changed nothing in the block, and BufReadLineSpill reads the line.
+inline bool BufReadLineInBuffer(FileBlock* Block, std::uint8_t* Buffer,
+                                std::uint16_t* Count, std::int16_t Max) {
+  if constexpr (!ByteChunkScansInMemoryOrder) return false;
+  // Every chunk loaded below starts before Max and so ends before
+  // Max + ByteChunkSize: all of it is buffered data, and so is the byte
+  // after a line end found before Max.
+  if (Max <= 0 || Block->Remaining < Max + ByteChunkSize) return false;
+  const std::uint8_t* next = BlockBytes(Block) + Block->Pos;
+  const std::uint8_t first = LineEnd[0];
+  for (int at = 0; at < Max; at += ByteChunkSize) {
+    ByteChunk chunk = LoadChunk(next + at);
+    if (ByteChunk flags = MatchFlags(chunk, first)) {
+      const int length = at + FirstFlaggedByte(flags);
+      if (length >= Max) return false;
+      // The chunks before this one are in `Buffer` already; the bytes of
+      // this one up to the line end go in by one copy that ends there.
+      if (length >= ByteChunkSize) {
+        StoreChunk(Buffer + length - ByteChunkSize, LoadChunk(next + length - ByteChunkSize));
+      } else {
+        CopyBelowChunk(Buffer, next, length);
+      }
+      const int used = length + 1 + (next[length + 1] == LineEnd[1] ? 1 : 0);
+      Block->Pos = static_cast<std::uint16_t>(Block->Pos + used);
+      Block->Remaining = static_cast<std::uint16_t>(Block->Remaining - used);
+      *Count = static_cast<std::uint16_t>(length);
+      return true;
+    }
+    // A whole chunk of line bytes; the general reader would store them too
+    // if it takes over from here.
+    if (at + ByteChunkSize > Max) return false;
+    StoreChunk(Buffer + at, chunk);
+  }
+  return false;
+}
+
 // Reads one line of at most `Max` bytes into `Buffer`. `Count` is written
 // on every return. Line ends are LineEnd[0], optionally followed by
 // LineEnd[1]; a 0x1A that is the last byte of the file's last line is
 // dropped.
-Status BufReadLineBytes(FileBlock* Block, std::uint8_t* Buffer,
-                        std::uint16_t* Count, std::int16_t Max);
+inline Status BufReadLineBytes(FileBlock* Block, std::uint8_t* Buffer,
+                               std::uint16_t* Count, std::int16_t Max) {
+  if (BufReadLineInBuffer(Block, Buffer, Count, Max)) return 0;
+  return BufReadLineSpill(Block, Buffer, Count, Max);
+}
+
 // The same into a length-prefixed string (`Line[0]` is the length byte,
 // set on every return); `Max` is at most the string's capacity and 255.
-Status BufReadLine(FileBlock* Block, std::uint8_t* Line, std::int16_t Max);
+inline Status BufReadLine(FileBlock* Block, std::uint8_t* Line, std::int16_t Max) {
+  std::uint16_t count = 0;
+  Status status = BufReadLineBytes(Block, Line + 1, &count, Max);
+  Line[0] = static_cast<std::uint8_t>(count & 0xFF);
+  return status;
+}
 
 // Repositions a block being read. A target inside the buffered span only
 // moves Pos. For Method 1 and 2 the target is not compared with the

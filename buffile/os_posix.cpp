@@ -147,6 +147,9 @@ const OsFileServices kPosixServices = {
 
 }  // namespace
 
+// Defined beside the POSIX table so that it can start out pointing at it.
+constinit const OsFileServices* CurrentOsTable = &kPosixServices;
+
 const OsFileServices& PosixOsServices() { return kPosixServices; }
 
 }  // namespace lexiform

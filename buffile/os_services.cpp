@@ -2,20 +2,11 @@
 
 namespace lexiform {
 
-namespace {
-const OsFileServices* g_current = nullptr;
-}  // namespace
-
-const OsFileServices& CurrentOsServices() {
-  if (g_current == nullptr) g_current = &PosixOsServices();
-  return *g_current;
-}
-
 OsServicesGuard::OsServicesGuard(const OsFileServices& services)
     : previous_(&CurrentOsServices()) {
-  g_current = &services;
+  CurrentOsTable = &services;
 }
 
-OsServicesGuard::~OsServicesGuard() { g_current = previous_; }
+OsServicesGuard::~OsServicesGuard() { CurrentOsTable = previous_; }
 
 }  // namespace lexiform

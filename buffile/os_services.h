@@ -50,8 +50,13 @@ struct OsFileServices {
   Status (*Close)(OsHandle handle);
 };
 
-// The table every operation of the facility calls through.
-const OsFileServices& CurrentOsServices();
+// The table every operation of the facility calls through: the POSIX table
+// from the start (set by constant initialisation, before any code runs),
+// another one while an OsServicesGuard lives. The compiler asks for the
+// output's position before every record, so the table is a plain pointer
+// read inline rather than a call that checks it first.
+extern const OsFileServices* CurrentOsTable;
+inline const OsFileServices& CurrentOsServices() { return *CurrentOsTable; }
 
 // The table that calls the POSIX file services.
 const OsFileServices& PosixOsServices();

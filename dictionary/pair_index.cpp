@@ -1,7 +1,5 @@
 #include "dictionary/pair_index.h"
 
-#include "dictionary/accent_fold.h"
-
 namespace lexiform {
 
 namespace {
@@ -44,20 +42,12 @@ void IndexInit(IndexBuilder& Builder) {
   Builder.LastTellStatus = 0;
 }
 
-bool IndexWord(IndexBuilder& Builder, const WordString& Word,
-               FileBlock* OutputFile) {
-  std::uint16_t low = 0;
-  std::uint16_t high = 0;
-  Builder.LastTellStatus = BufTell(OutputFile, &low, &high);
-  if (Builder.LastTellStatus == 0) Builder.LastPos = JoinHalves(low, high);
-  if (Word.Length() > MaxWordLength) return false;
-  if (Word.Length() == 0) return true;
-
+void IndexEntries(IndexBuilder& Builder, const WordString& Word) {
   std::uint8_t first = AccentFold(Word[0]);
   if (Word.Length() == 1) {
     // One row per qualifying one-letter word, whatever its own letter; past
     // row z there is no row to open.
-    if (first < Builder.NextRow || Builder.NextRow > LastIndexLetter) return true;
+    if (first < Builder.NextRow || Builder.NextRow > LastIndexLetter) return;
     Builder.Index.Set(Builder.NextRow, FirstIndexLetter, Builder.LastPos);
     if (Builder.NextRow > FirstIndexLetter) {
       FillColumns(Builder.Index, Builder.CurRow, Builder.NextCol, LastIndexLetter,
@@ -66,7 +56,7 @@ bool IndexWord(IndexBuilder& Builder, const WordString& Word,
     Builder.NextCol = kSecondIndexLetter;
     Builder.CurRow = Builder.NextRow;
     ++Builder.NextRow;
-    return true;
+    return;
   }
 
   std::uint8_t second = AccentFold(Word[1]);
@@ -77,7 +67,6 @@ bool IndexWord(IndexBuilder& Builder, const WordString& Word,
                 Builder.LastPos);
     Builder.NextCol = static_cast<std::uint8_t>(second + 1);
   }
-  return true;
 }
 
 void IndexFinish(IndexBuilder& Builder) {

@@ -15,6 +15,7 @@
 
 #include "buffile/file_block.h"
 #include "buffile/word_string.h"
+#include "dictionary/accent_fold.h"
 #include "dictionary/dictionary_format.h"
 
 namespace lexiform {
@@ -48,14 +49,40 @@ struct IndexBuilder {
 // Zeroes the table and waits for row a.
 void IndexInit(IndexBuilder& Builder);
 
+// IndexWord's entries for a word of 1 to 30 bytes, once LastPos is set:
+// a one-letter word opens a row, a word of the current row whose second
+// letter is past the columns set so far sets columns.
+void IndexEntries(IndexBuilder& Builder, const WordString& Word);
+
 // Notes `Word` (lower-cased, whole, before its record is written), whose
 // record will begin at the output's current write position. Returns false
 // only for a word longer than 30 bytes, which changes no entry; the caller
 // reports it with WordTooLongMessage and ends the run. A failed BufTell
 // does not stop the word: its entries get the previous word's offset, and
 // the failure is kept in LastTellStatus.
-bool IndexWord(IndexBuilder& Builder, const WordString& Word,
-               FileBlock* OutputFile);
+//
+// Inline, with the test that the word sets no entry: that holds for nearly
+// every word of a sorted list, and the compiler notes every word.
+inline bool IndexWord(IndexBuilder& Builder, const WordString& Word,
+                      FileBlock* OutputFile) {
+  std::uint16_t low = 0;
+  std::uint16_t high = 0;
+  Builder.LastTellStatus = BufTell(OutputFile, &low, &high);
+  if (Builder.LastTellStatus == 0) Builder.LastPos = JoinHalves(low, high);
+  if (Word.Length() > MaxWordLength) return false;
+  if (Word.Length() == 0) return true;
+  if (Word.Length() >= 2) {
+    // Another row's word, or a column already set (a second byte past z
+    // has no column).
+    std::uint8_t second = AccentFold(Word[1]);
+    if (AccentFold(Word[0]) != Builder.CurRow || second < Builder.NextCol ||
+        second > LastIndexLetter) {
+      return true;
+    }
+  }
+  IndexEntries(Builder, Word);
+  return true;
+}
 
 // Closes the last row: its remaining columns get the offset of the last
 // word noted.

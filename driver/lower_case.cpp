@@ -29,6 +29,13 @@ std::uint64_t LowerChunk(std::uint64_t chunk, std::uint64_t keep) {
   return chunk | upper >> 2;
 }
 
+void LowerChunkAt(std::uint8_t* text, std::uint64_t keep) {
+  std::uint64_t chunk;
+  std::memcpy(&chunk, text, kChunk);
+  chunk = LowerChunk(chunk, keep);
+  std::memcpy(text, &chunk, kChunk);
+}
+
 }  // namespace
 
 void LowerCaseAscii(WordString& Word) {
@@ -37,14 +44,11 @@ void LowerCaseAscii(WordString& Word) {
   const int length = Word.Length();
   std::uint8_t* text = Word.Text();
   if constexpr (std::endian::native == std::endian::little) {
-    for (int i = 0; i < length; i += kChunk) {
-      int left = length - i;
-      std::uint64_t keep =
-          left >= kChunk ? kHighBits : kHighBits & ((std::uint64_t{1} << 8 * left) - 1);
-      std::uint64_t chunk;
-      std::memcpy(&chunk, text + i, kChunk);
-      chunk = LowerChunk(chunk, keep);
-      std::memcpy(text + i, &chunk, kChunk);
+    int i = 0;
+    for (; i + kChunk <= length; i += kChunk) LowerChunkAt(text + i, kHighBits);
+    // The last bytes of the word, fewer than eight, and not those after it.
+    if (i < length) {
+      LowerChunkAt(text + i, kHighBits & ((std::uint64_t{1} << 8 * (length - i)) - 1));
     }
   } else {
     for (int i = 0; i < length; ++i) {

@@ -149,7 +149,8 @@ void Dump::Index() {
       std::string line = std::string(1, static_cast<char>(row)) + " " +
                          static_cast<char>(column) + " " + std::to_string(offset);
       if (auto at = dictionary_.RecordAt(offset)) {
-        line += " " + std::string(dictionary_.Records[*at].Word.View());
+        // Appended, not " " + string: GCC 12 at -O3 warns (-Wrestrict) there.
+        line.append(" ").append(dictionary_.Records[*at].Word.View());
       }
       out_.Line(line);
     }

@@ -17,7 +17,13 @@ constexpr char kConvertAdvice[] =
     "convert the list with sed 's/$/\\r/' "
     "(from UTF-8: iconv -f UTF-8 -t CP437 | sed 's/$/\\r/')";
 
-std::string Quoted(std::string_view bytes) { return "\"" + ShowSafely(bytes) + "\""; }
+std::string Quoted(std::string_view bytes) {
+  // Appended piece by piece: GCC 12 at -O3 takes "literal" + string for an
+  // overlapping copy (-Wrestrict) and the release build would stop.
+  std::string out(1, '"');
+  out.append(ShowSafely(bytes)).append(1, '"');
+  return out;
+}
 
 // The word as the index files it: accented letters under their base letter.
 std::string Folded(const WordString& word) {

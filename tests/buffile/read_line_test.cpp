@@ -40,7 +40,7 @@ std::vector<LineResult> ReadAllLines(const std::string& content,
   TestBlock block(capacity);
   EXPECT_EQ(testing::OpenBlock(block, "list", 0), 0);
   std::vector<LineResult> out;
-  for (int guard = 0; guard < 1000; ++guard) {
+  for (int guard = 0; guard < 10000; ++guard) {
     WordString line;
     Status status = BufReadLine(block.get(), line.Bytes, max);
     out.push_back({status, std::string(line.View())});
@@ -90,6 +90,40 @@ TEST(ReadLine, LineRulesAtEveryCapacity) {
     for (const LineCase& c : kLineCases) {
       SCOPED_TRACE(::testing::Message() << c.what << ", capacity " << capacity);
       EXPECT_EQ(ReadAllLines(c.content, capacity, c.max), c.lines);
+    }
+  }
+}
+
+// A list long enough that most lines are taken inline, where the line end
+// lies well inside the buffer: lines of every length around the chunks of
+// eight and around Max, with each kind of line end, LF and 0x1A bytes
+// inside lines, a 0x1A at the very end. Capacity 1 never leaves the room
+// the inline path needs, so every line there goes the general way; every
+// other capacity and Max must give the same lines.
+std::string MixedLongList() {
+  const char* ends[] = {"\r\n", "\r", "\r\r\n", "\n\r\n"};
+  std::string list;
+  for (int length = 0; length <= 90; ++length) {
+    for (int e = 0; e < 4; ++e) {
+      std::string line;
+      for (int i = 0; i < length; ++i) line += static_cast<char>('a' + (i + e) % 26);
+      if (length > 4 && e == 1) line[length / 2] = '\x1A';
+      if (length > 6 && e == 3) line[3] = '\n';
+      list += line + ends[e];
+    }
+  }
+  return list + "last\x1A";
+}
+
+TEST(ReadLine, InlineAndGeneralReadingAgree) {
+  const std::string list = MixedLongList();
+  for (std::int16_t max : {std::int16_t{3}, std::int16_t{8}, std::int16_t{9},
+                           std::int16_t{16}, std::int16_t{30}, std::int16_t{80}}) {
+    const std::vector<LineResult> general = ReadAllLines(list, 1, max);
+    for (std::uint16_t capacity : {std::uint16_t{40}, std::uint16_t{97},
+                                   std::uint16_t{1000}, std::uint16_t{9980}}) {
+      SCOPED_TRACE(::testing::Message() << "Max " << max << ", capacity " << capacity);
+      EXPECT_EQ(ReadAllLines(list, capacity, max), general);
     }
   }
 }
