@@ -15,11 +15,13 @@
 // position 20.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 
 #include "buffile/byte_scan.h"
+#include "buffile/byte_vector.h"
 #include "buffile/os_services.h"
 #include "buffile/status.h"
 
@@ -113,14 +115,24 @@ Status BufPutChar(FileBlock* Block, std::uint8_t Byte);
 // writing a large block straight to the file, and the line end.
 Status BufWriteSpill(FileBlock* Block, const void* Source, std::uint16_t Count,
                      std::uint8_t AddLineEnd);
+// Room to build bytes in place: the free space of the buffer when Count
+// bytes would go there by a BufWrite (Count < Remaining), else nullptr.
+// BufCommit then takes the first Count bytes placed there, exactly as a
+// BufWrite of them would; bytes placed but not taken are never written.
+inline std::uint8_t* BufReserve(FileBlock* Block, std::uint16_t Count) {
+  return Count < Block->Remaining ? BlockBytes(Block) + Block->Pos : nullptr;
+}
+inline void BufCommit(FileBlock* Block, std::uint16_t Count) {
+  Block->Pos = static_cast<std::uint16_t>(Block->Pos + Count);
+  Block->Remaining = static_cast<std::uint16_t>(Block->Remaining - Count);
+}
 // Bytes that fit the free space (with room to spare) are copied in place;
 // the compiler writes every record this way.
 inline Status BufWrite(FileBlock* Block, const void* Source, std::uint16_t Count,
                        std::uint8_t AddLineEnd) {
   if (Count < Block->Remaining && AddLineEnd != AppendLineEnd) {
     std::memcpy(BlockBytes(Block) + Block->Pos, Source, Count);
-    Block->Pos = static_cast<std::uint16_t>(Block->Pos + Count);
-    Block->Remaining = static_cast<std::uint16_t>(Block->Remaining - Count);
+    BufCommit(Block, Count);
     return 0;
   }
   return BufWriteSpill(Block, Source, Count, AddLineEnd);
@@ -174,11 +186,44 @@ inline void BufUngetChar(FileBlock* Block) {
 Status BufReadLineSpill(FileBlock* Block, std::uint8_t* Buffer,
                         std::uint16_t* Count, std::int16_t Max);
 
-// Takes the line when it ends well inside the buffer, as nearly every line
-// of a word list does, and returns true; otherwise returns false having
-// changed nothing in the block, and BufReadLineSpill reads the line.
+// Bytes of the line window: a line shorter than this, with its line end
+// in the buffer, is found by one look at the window's bytes.
+inline constexpr int LineWindowSize = 2 * ByteVectorSize;
+
+// The line that ends within the next LineWindowSize bytes of the buffer,
+// as nearly every line of a word list does: the window is loaded as two
+// vectors and the line end found without a branch on the bytes. Buffer's
+// first LineWindowSize bytes are stored back whole, those past the line
+// with the values they had, so the bytes past Count are left as they were.
+// Needs Max of at least the window (the caller's room) and the window and
+// the byte after it buffered.
+inline bool BufReadLineInWindow(FileBlock* Block, std::uint8_t* Buffer,
+                                std::uint16_t* Count, std::int16_t Max) {
+  namespace bv = byte_vector;
+  if (Max < LineWindowSize || Block->Remaining <= LineWindowSize) return false;
+  const std::uint8_t* next = BlockBytes(Block) + Block->Pos;
+  const ByteVector end = bv::Splat(LineEnd[0]);
+  const ByteVector low = bv::Load(next);
+  const ByteVector high = bv::Load(next + ByteVectorSize);
+  const std::uint32_t ends = EqualBits(low, end) | EqualBits(high, end) << ByteVectorSize;
+  if (ends == 0) return false;
+  const int length = std::countr_zero(ends);
+  bv::Store(Buffer, Blend(BytesBelow(length, 0), low, bv::Load(Buffer)));
+  bv::Store(Buffer + ByteVectorSize, Blend(BytesBelow(length, ByteVectorSize), high,
+                                           bv::Load(Buffer + ByteVectorSize)));
+  const int used = length + 1 + (next[length + 1] == LineEnd[1] ? 1 : 0);
+  Block->Pos = static_cast<std::uint16_t>(Block->Pos + used);
+  Block->Remaining = static_cast<std::uint16_t>(Block->Remaining - used);
+  *Count = static_cast<std::uint16_t>(length);
+  return true;
+}
+
+// Takes the line when it ends well inside the buffer and returns true;
+// otherwise returns false having changed nothing in the block, and
+// BufReadLineSpill reads the line.
 inline bool BufReadLineInBuffer(FileBlock* Block, std::uint8_t* Buffer,
                                 std::uint16_t* Count, std::int16_t Max) {
+  if (BufReadLineInWindow(Block, Buffer, Count, Max)) return true;
   if constexpr (!ByteChunkScansInMemoryOrder) return false;
   // Every chunk loaded below starts before Max and so ends before
   // Max + ByteChunkSize: all of it is buffered data, and so is the byte

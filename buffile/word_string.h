@@ -8,6 +8,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "buffile/byte_vector.h"
+
 namespace lexiform {
 
 inline constexpr std::uint8_t WordStringCapacity = 80;
@@ -31,17 +33,33 @@ struct WordString {
   void Assign(std::string_view text) { Assign(text.data(), text.size()); }
   void Assign(const WordString& other) { Assign(other.Text(), other.Length()); }
 
+  // Takes a word of at most ShortWordMax bytes by one fixed-size copy; the
+  // bytes after the first ShortWordMax keep their values.
+  static constexpr int ShortWordMax = 2 * ByteVectorSize - 1;
+  void AssignShort(const WordString& other) {
+    std::memcpy(Bytes, other.Bytes, 1 + ShortWordMax);
+  }
+
   std::string_view View() const {
     return {reinterpret_cast<const char*>(Bytes + 1), Bytes[0]};
   }
 
-  // Equal means the same length and the same bytes.
+  // Equal means the same length and the same bytes. A word that two
+  // vectors cover is compared by them, without a call.
   friend bool operator==(const WordString& a, const WordString& b) {
-    return a.Length() == b.Length() &&
-           std::memcmp(a.Text(), b.Text(), a.Length()) == 0;
+    namespace bv = byte_vector;
+    const int length = a.Length();
+    if (length != b.Length()) return false;
+    if (length > 2 * ByteVectorSize) return std::memcmp(a.Text(), b.Text(), length) == 0;
+    const std::uint32_t same =
+        EqualBits(bv::Load(a.Text()), bv::Load(b.Text())) |
+        EqualBits(bv::Load(a.Text() + ByteVectorSize), bv::Load(b.Text() + ByteVectorSize))
+            << ByteVectorSize;
+    return (~same & LowBits(length)) == 0;
   }
 };
 
 static_assert(sizeof(WordString) == 1 + WordStringCapacity);
+static_assert(2 * ByteVectorSize <= WordStringCapacity);
 
 }  // namespace lexiform

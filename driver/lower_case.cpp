@@ -38,7 +38,7 @@ void LowerChunkAt(std::uint8_t* text, std::uint64_t keep) {
 
 }  // namespace
 
-void LowerCaseAscii(WordString& Word) {
+void LowerCaseAsciiLong(WordString& Word) {
   // Eight bytes at a time and without a branch on any byte, whose outcome
   // no predictor could guess. Bytes past the word are left as they are.
   const int length = Word.Length();

@@ -5,8 +5,10 @@
 // single-letter or plural record, one write of the prefix byte and one of
 // the tail for a front-coded record, the prefix byte alone when the tail
 // holds a byte that cannot be stored. The tail must stand for the word's
-// rest under some reading of its bytes (the codes overlap, so it is
-// checked by trying every reading, not by encoding again).
+// rest under some reading of its bytes (the codes overlap, so that is
+// checked by trying every reading) and equal the code of the one-byte-at-
+// a-time coder. Encoded again through a block with room to spare, where
+// records are built in place, the word gives the same bytes.
 //
 // Input: one byte for the previous word's length (0 to 30), one for the
 // word's (1 to 30), then the two words' bytes.
@@ -15,6 +17,7 @@
 #include <cstring>
 #include <vector>
 
+#include "dictionary/tail_coder.h"
 #include "dictionary/word_record.h"
 #include "fuzz/fuzz_check.h"
 #include "tests/support/fake_os.h"
@@ -25,8 +28,11 @@ using lexiform::testing::OsCall;
 
 constexpr std::size_t kHeaderBytes = 2;
 constexpr std::uint8_t kName[] = {3, 'o', 'u', 't', 0};
+constexpr std::uint8_t kWideName[] = {4, 'w', 'i', 'd', 'e', 0};
 // A block whose buffer holds one byte: every write goes straight through.
 constexpr std::uint16_t kPassThroughBlock = lexiform::FileBlockHeaderSize + 1;
+// A block whose buffer takes any record in place.
+constexpr std::uint16_t kRoomyBlock = lexiform::FileBlockHeaderSize + 256;
 constexpr std::uint8_t kPlural = 0x21;
 constexpr std::uint8_t kFlag = 0x80;
 constexpr std::uint8_t kFirstInvalid = 0xA9;
@@ -124,7 +130,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(result == lexiform::RecordResult::InvalidCharacter);
     FUZZ_CHECK(writes == std::vector<std::uint32_t>{1});
     FUZZ_CHECK(record[0] == prefix);
-    return 0;
   } else {
     FUZZ_CHECK(result == lexiform::RecordResult::Counted);
     FUZZ_CHECK(writes.size() == 2 && writes[0] == 1);
@@ -141,7 +146,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } else {
       FUZZ_CHECK(Stands(code, tail, tailLength));
     }
+    // The code is the one the rules give when read one byte at a time.
+    std::uint8_t reference[lexiform::TailCodeRoom];
+    int n = lexiform::CodeTailByteByByte(tail, static_cast<int>(tailLength), reference);
+    FUZZ_CHECK(std::vector<std::uint8_t>(record.begin() + 1, record.end()) ==
+               std::vector<std::uint8_t>(reference, reference + n));
   }
   FUZZ_CHECK(prevWord == curWord);
+
+  // A block with room to spare, where the record is built in place, ends
+  // up with the same bytes.
+  std::vector<std::uint8_t> large(kRoomyBlock);
+  auto* wide = reinterpret_cast<lexiform::FileBlock*>(large.data());
+  FUZZ_CHECK(lexiform::BufOpen(kWideName, lexiform::ModeCreate | 1, wide, kRoomyBlock) == 0);
+  prevWord.Assign(prevBytes, prevLength);
+  FUZZ_CHECK(lexiform::EncodeWordRecord(curWord, static_cast<std::uint8_t>(curLength), prevWord,
+                                        static_cast<std::uint8_t>(prevLength), wide,
+                                        status) == result);
+  FUZZ_CHECK(status == 0 && lexiform::BufClose(wide) == 0);
+  FUZZ_CHECK(os.File("wide") == record);
   return 0;
 }

@@ -118,12 +118,37 @@ std::string MixedLongList() {
 TEST(ReadLine, InlineAndGeneralReadingAgree) {
   const std::string list = MixedLongList();
   for (std::int16_t max : {std::int16_t{3}, std::int16_t{8}, std::int16_t{9},
-                           std::int16_t{16}, std::int16_t{30}, std::int16_t{80}}) {
+                           std::int16_t{16}, std::int16_t{30}, std::int16_t{31},
+                           std::int16_t{32}, std::int16_t{33}, std::int16_t{80}}) {
     const std::vector<LineResult> general = ReadAllLines(list, 1, max);
     for (std::uint16_t capacity : {std::uint16_t{40}, std::uint16_t{97},
                                    std::uint16_t{1000}, std::uint16_t{9980}}) {
       SCOPED_TRACE(::testing::Message() << "Max " << max << ", capacity " << capacity);
       EXPECT_EQ(ReadAllLines(list, capacity, max), general);
+    }
+  }
+}
+
+// However a line is taken, the bytes of the string past it keep their
+// values. (A 0x1A dropped from the end of the file's last line has been
+// stored, so the list's last 0x1A is left out here.)
+TEST(ReadLine, BytesPastTheLineAreLeftAlone) {
+  constexpr std::uint8_t kMark = 0xEE;
+  std::string list = MixedLongList();
+  list.pop_back();
+  for (std::uint16_t capacity : {std::uint16_t{1}, std::uint16_t{97}, std::uint16_t{9980}}) {
+    FakeOs os;
+    os.SetFile("list", list);
+    TestBlock block(capacity);
+    ASSERT_EQ(testing::OpenBlock(block, "list", 0), 0);
+    for (int guard = 0; guard < 10000; ++guard) {
+      WordString line;
+      std::memset(line.Bytes, kMark, sizeof line.Bytes);
+      Status status = BufReadLine(block.get(), line.Bytes, WordStringCapacity);
+      for (int k = line.Length(); k < WordStringCapacity; ++k) {
+        ASSERT_EQ(line.Text()[k], kMark) << "capacity " << capacity << ", line " << guard;
+      }
+      if (status != 0) break;
     }
   }
 }

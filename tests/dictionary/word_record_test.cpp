@@ -1,7 +1,10 @@
 // Records of the encoder, byte for byte.
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "dictionary/word_record.h"
+#include "tests/dictionary/word_lists.h"
 #include "tests/support/fake_os.h"
 #include "tests/support/test_block.h"
 
@@ -100,6 +103,51 @@ TEST(EncodeWordRecord, RecordTable) {
     EXPECT_EQ(e.writes.size(), oneByte ? 1u : 2u) << "write shape";
     bool single = std::string(c.word).size() == 1;
     EXPECT_EQ(e.result, single ? RecordResult::NotCounted : RecordResult::Counted);
+  }
+}
+
+// The file bytes of a run of words encoded through a block of `capacity`
+// bytes, and where the run stopped at an invalid character.
+struct EncodedRun {
+  Bytes file;
+  std::size_t stoppedAt;
+};
+EncodedRun EncodeRun(const std::vector<std::string>& words, std::uint16_t capacity) {
+  FakeOs os;
+  testing::TestBlock out(capacity);
+  EXPECT_EQ(testing::OpenBlock(out, "dict", 5), 0);
+  WordString prev;
+  prev.Assign("a");
+  std::size_t k = 0;
+  for (; k < words.size(); ++k) {
+    WordString word;
+    word.Assign(words[k]);
+    Status status = 0;
+    RecordResult result =
+        EncodeWordRecord(word, word.Length(), prev, prev.Length(), out.get(), status);
+    EXPECT_EQ(status, 0);
+    if (result == RecordResult::InvalidCharacter) break;
+  }
+  EXPECT_EQ(BufClose(out.get()), 0);
+  return {os.File("dict"), k};
+}
+
+// With room to spare a record is built in the buffer; near the buffer's end
+// it goes through BufWrite. Blocks of every size around the room a record
+// needs must give the bytes of a block that passes every write through,
+// also when a word stops the run with only its prefix byte written.
+TEST(EncodeWordRecord, RecordsBuiltInPlaceEqualTheWrites) {
+  std::mt19937 random(7);
+  std::vector<std::string> words =
+      testing::AcceptedWords(testing::RandomWords(random, 3000, testing::kOverlappingAlphabet));
+  words.push_back("zz\xA9");
+  const EncodedRun passed = EncodeRun(words, 1);
+  ASSERT_EQ(passed.stoppedAt, words.size() - 1);
+  for (std::uint16_t capacity : {45, 46, 47, 48, 49, 50, 64, 100, 9980}) {
+    SCOPED_TRACE(capacity);
+    const EncodedRun run = EncodeRun(words, capacity);
+    EXPECT_EQ(run.stoppedAt, passed.stoppedAt);
+    EXPECT_EQ(run.file, passed.file);
   }
 }
 

@@ -1,0 +1,195 @@
+#include "dictionary/tail_coder.h"
+
+#include <bit>
+#include <cstring>
+#include <utility>
+
+#include "dictionary/word_record.h"
+
+namespace lexiform {
+
+namespace {
+
+namespace bv = byte_vector;
+
+bool IsLetter(std::uint8_t c) {
+  return static_cast<std::uint8_t>(c - FirstIndexLetter) < IndexLetters;
+}
+
+// Flags the last code, or makes the code of an empty tail.
+int FinishCode(std::uint8_t* out, int n) {
+  if (n == 0) {
+    out[n++] = EndOfWordFlag;
+  } else {
+    out[n - 1] |= EndOfWordFlag;
+  }
+  return n;
+}
+
+// --- All positions at once ------------------------------------------------
+
+// The tail, its bytes past the end cleared, shifted down by 0 to 3 bytes:
+// byte k of At[b] is tail byte k + b, so a group's letters are compared at
+// every position by one comparison per letter. A cleared byte is no
+// letter, so no group and no pair of letters reaches past the tail.
+struct TailVectors {
+  static constexpr int kLongestGroup = 4;
+  ByteVector At[kLongestGroup];
+
+  explicit TailVectors(ByteVector tail)
+      : At{tail, bv::ShiftDown<1>(tail), bv::ShiftDown<2>(tail), bv::ShiftDown<3>(tail)} {}
+};
+
+constexpr int kShortestGroup = 2;
+
+// 0xFF at every position where group K begins.
+template <int K>
+ByteVector GroupMatch(const TailVectors& v) {
+  constexpr SuffixToken group = SuffixTokens[K];
+  static_assert(group.Letters >= kShortestGroup && group.Letters <= TailVectors::kLongestGroup);
+  ByteVector match = bv::Equal(v.At[0], bv::Splat(static_cast<std::uint8_t>(group.Suffix[0])));
+  for (int b = 1; b < group.Letters; ++b) {
+    match = bv::And(match, bv::Equal(v.At[b], bv::Splat(static_cast<std::uint8_t>(group.Suffix[b]))));
+  }
+  return match;
+}
+
+// Where any group begins: most tails have none, and need no more.
+template <std::size_t... K>
+std::uint32_t AnyGroupStarts(const TailVectors& v, std::index_sequence<K...>) {
+  ByteVector any = bv::Splat(0);
+  ((any = bv::Or(any, GroupMatch<static_cast<int>(K)>(v))), ...);
+  return bv::HighBits(any);
+}
+
+// Where each group begins, for a tail that has some.
+struct GroupStarts {
+  std::uint32_t ThreeLetters = 0;
+  std::uint32_t FourLetters = 0;
+  ByteVector Tokens;  // at a start, the token of its group
+};
+
+template <int K>
+void AddGroup(const TailVectors& v, GroupStarts& starts) {
+  constexpr SuffixToken group = SuffixTokens[K];
+  const ByteVector match = GroupMatch<K>(v);
+  if constexpr (group.Letters == 3) starts.ThreeLetters |= bv::HighBits(match);
+  if constexpr (group.Letters == 4) starts.FourLetters |= bv::HighBits(match);
+  // No two groups begin with the same letters, so at most one matches at
+  // any position and the tokens can be merged.
+  starts.Tokens = bv::Or(starts.Tokens, bv::And(match, bv::Splat(group.Token)));
+}
+
+template <std::size_t... K>
+GroupStarts FindGroups(const TailVectors& v, std::index_sequence<K...>) {
+  GroupStarts starts;
+  starts.Tokens = bv::Splat(0);
+  (AddGroup<static_cast<int>(K)>(v, starts), ...);
+  return starts;
+}
+
+// The code of a tail with groups, pairs or accented bytes. Each event is
+// a group start or the second of two equal letters; the bytes before it
+// are plain. A group covers the events inside it.
+int CodeEvents(const std::uint8_t* tail, int length, const TailVectors& v,
+               std::uint32_t groupStarts, std::uint32_t seconds,
+               std::uint32_t accented, std::uint8_t* out) {
+  const GroupStarts groups = FindGroups(v, std::make_index_sequence<SuffixTokenCount>{});
+  std::uint8_t tokens[ByteVectorSize];
+  bv::Store(tokens, groups.Tokens);
+  // The bytes that stand for themselves, accented bytes lowered, and room
+  // for a vector load from any position.
+  std::uint8_t plain[2 * ByteVectorSize] = {};
+  const ByteVector bytes = v.At[0];
+  bv::Store(plain, accented == 0 ? bytes
+                                 : bv::Subtract(bytes, bv::And(bv::GreaterSigned(bv::Splat(0), bytes),
+                                                               bv::Splat(AccentShift))));
+  std::uint32_t events = groupStarts | seconds;
+  int i = 0;
+  int n = 0;
+  while (events != 0) {
+    const int e = std::countr_zero(events);
+    bv::Store(out + n, bv::Load(plain + i));
+    n += e - i;
+    if ((groupStarts >> e & 1) != 0) {
+      out[n++] = tokens[e];
+      i = e + kShortestGroup + static_cast<int>(groups.ThreeLetters >> e & 1) +
+          2 * static_cast<int>(groups.FourLetters >> e & 1);
+    } else if (e > i) {
+      // The letter before was just coded plain: it becomes the pair.
+      out[n - 1] = static_cast<std::uint8_t>(tail[e] - DoubledLetterBase);
+      i = e + 1;
+    } else {
+      // The letter before was coded already, in a group or a pair: this
+      // one stands for itself.
+      events &= events - 1;
+      continue;
+    }
+    events &= ~LowBits(i);
+  }
+  bv::Store(out + n, bv::Load(plain + i));
+  n += length - i;
+  return FinishCode(out, n);
+}
+
+}  // namespace
+
+int CodeTail(const std::uint8_t* tail, int length, std::uint8_t* out) {
+  if (length > ByteVectorSize) return CodeTailByteByByte(tail, length, out);
+  static_assert(ByteVectorSize <= TailReadBeyond);
+
+  const ByteVector bytes = bv::And(bv::Load(tail), BytesBelow(length, 0));
+  // Accented bytes have bit 7 set; taken as signed, those above AccentLast
+  // are the ones greater than it.
+  const std::uint32_t accented = bv::HighBits(bytes);
+  if ((bv::HighBits(bv::GreaterSigned(bytes, bv::Splat(AccentLast))) & accented) != 0) return -1;
+
+  const TailVectors v(bytes);
+  const std::uint32_t groupStarts =
+      AnyGroupStarts(v, std::make_index_sequence<SuffixTokenCount>{});
+  // Bit k: bytes k - 1 and k are the same letter.
+  const ByteVector letter = bv::And(bv::GreaterSigned(bytes, bv::Splat(FirstIndexLetter - 1)),
+                                    bv::GreaterSigned(bv::Splat(LastIndexLetter + 1), bytes));
+  const std::uint32_t seconds = bv::HighBits(bv::And(bv::Equal(bytes, v.At[1]), letter)) << 1;
+
+  if ((groupStarts | seconds | accented) == 0) {
+    bv::Store(out, bytes);
+    return FinishCode(out, length);
+  }
+  return CodeEvents(tail, length, v, groupStarts, seconds, accented, out);
+}
+
+int CodeTailByteByByte(const std::uint8_t* tail, int length, std::uint8_t* out) {
+  int n = 0;
+  int i = 0;
+  while (i < length) {
+    const SuffixToken* group = nullptr;
+    for (const SuffixToken& candidate : SuffixTokens) {
+      if (i + candidate.Letters <= length &&
+          std::memcmp(tail + i, candidate.Suffix, candidate.Letters) == 0) {
+        group = &candidate;
+        break;
+      }
+    }
+    if (group != nullptr) {
+      out[n++] = group->Token;
+      i += group->Letters;
+      continue;
+    }
+    const std::uint8_t c = tail[i];
+    if (c >= AccentFirst) {
+      if (c > AccentLast) return -1;
+      out[n++] = static_cast<std::uint8_t>(c - AccentShift);
+    } else if (n > 0 && c == out[n - 1] && IsLetter(c)) {
+      // Only a plain letter equals a letter: a token, a doubled-letter code
+      // and a lowered accented byte are none.
+      out[n - 1] = static_cast<std::uint8_t>(c - DoubledLetterBase);
+    } else {
+      out[n++] = c;
+    }
+    ++i;
+  }
+  return FinishCode(out, n);
+}
+
+}  // namespace lexiform
