@@ -1,5 +1,8 @@
 #include "dictionary/tail_code.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "dictionary/dictionary_format.h"
 #include "dictionary/word_record.h"
 
@@ -35,9 +38,8 @@ CodeMeaning MeaningOfTailCode(std::uint8_t code) {
   for (const SuffixToken& token : SuffixTokens) {
     if (token.Token != code) continue;
     CodeMeaning meaning{{0, 0, 0, 0}, token.Letters, true};
-    for (int i = 0; i < token.Letters; ++i) {
-      meaning.Bytes[i] = static_cast<std::uint8_t>(token.Suffix[i]);
-    }
+    std::memcpy(meaning.Bytes, token.Suffix,
+                std::min<std::size_t>(token.Letters, sizeof meaning.Bytes));
     return meaning;
   }
   if (code >= kFirstAccentCode && code <= kLastAccentCode) {

@@ -1,7 +1,7 @@
 #include "driver/console.h"
 
 #include <cerrno>
-#include <cstdio>
+#include <charconv>
 #include <cstring>
 #include <string>
 
@@ -13,9 +13,17 @@ constexpr char kBackspace = 8;
 // Room for a right-aligned count of any 32-bit value and what follows it.
 constexpr std::size_t kCountRoom = 32;
 
+// The count right-aligned in CountWidth characters, or whole when longer.
+// Shown every 92 words, so it is put together by hand rather than through
+// the formatted-output machinery.
 std::size_t FormatCount(char* out, std::int32_t count) {
-  int n = std::snprintf(out, kCountRoom, "%*ld", CountWidth, static_cast<long>(count));
-  return n > 0 ? static_cast<std::size_t>(n) : 0;
+  char digits[kCountRoom];
+  const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, count);
+  const auto length = static_cast<std::size_t>(end.ptr - digits);
+  const std::size_t pad = length < CountWidth ? CountWidth - length : 0;
+  std::memset(out, ' ', pad);
+  std::memcpy(out + pad, digits, length);
+  return pad + length;
 }
 
 }  // namespace
