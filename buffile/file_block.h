@@ -191,12 +191,12 @@ Status BufReadLineSpill(FileBlock* Block, std::uint8_t* Buffer,
 inline constexpr int LineWindowSize = 2 * ByteVectorSize;
 
 // The line that ends within the next LineWindowSize bytes of the buffer,
-// as nearly every line of a word list does: the window is loaded as two
-// vectors and the line end found without a branch on the bytes. Buffer's
-// first LineWindowSize bytes are stored back whole, those past the line
-// with the values they had, so the bytes past Count are left as they were.
-// Needs Max of at least the window (the caller's room) and the window and
-// the byte after it buffered.
+// as nearly every line of a word list does: the window is loaded as one
+// vector, or two for a line of 16 bytes or more, and the line end found
+// without a branch on the bytes. The vectors are stored to Buffer whole,
+// the bytes past the line with the values they had, so the bytes past
+// Count are left as they were. Needs Max of at least the window (the
+// caller's room) and the window and the byte after it buffered.
 inline bool BufReadLineInWindow(FileBlock* Block, std::uint8_t* Buffer,
                                 std::uint16_t* Count, std::int16_t Max) {
   namespace bv = byte_vector;
@@ -204,13 +204,19 @@ inline bool BufReadLineInWindow(FileBlock* Block, std::uint8_t* Buffer,
   const std::uint8_t* next = BlockBytes(Block) + Block->Pos;
   const ByteVector end = bv::Splat(LineEnd[0]);
   const ByteVector low = bv::Load(next);
-  const ByteVector high = bv::Load(next + ByteVectorSize);
-  const std::uint32_t ends = EqualBits(low, end) | EqualBits(high, end) << ByteVectorSize;
-  if (ends == 0) return false;
-  const int length = std::countr_zero(ends);
-  bv::Store(Buffer, Blend(BytesBelow(length, 0), low, bv::Load(Buffer)));
-  bv::Store(Buffer + ByteVectorSize, Blend(BytesBelow(length, ByteVectorSize), high,
-                                           bv::Load(Buffer + ByteVectorSize)));
+  int length;
+  if (const std::uint32_t ends = EqualBits(low, end); ends != 0) [[likely]] {
+    length = std::countr_zero(ends);
+    bv::Store(Buffer, Blend(BytesBelow(length, 0), low, bv::Load(Buffer)));
+  } else {
+    const ByteVector high = bv::Load(next + ByteVectorSize);
+    const std::uint32_t highEnds = EqualBits(high, end);
+    if (highEnds == 0) return false;
+    length = ByteVectorSize + std::countr_zero(highEnds);
+    bv::Store(Buffer, low);
+    bv::Store(Buffer + ByteVectorSize, Blend(BytesBelow(length, ByteVectorSize), high,
+                                             bv::Load(Buffer + ByteVectorSize)));
+  }
   const int used = length + 1 + (next[length + 1] == LineEnd[1] ? 1 : 0);
   Block->Pos = static_cast<std::uint16_t>(Block->Pos + used);
   Block->Remaining = static_cast<std::uint16_t>(Block->Remaining - used);

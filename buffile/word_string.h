@@ -51,10 +51,11 @@ struct WordString {
     const int length = a.Length();
     if (length != b.Length()) return false;
     if (length > 2 * ByteVectorSize) return std::memcmp(a.Text(), b.Text(), length) == 0;
-    const std::uint32_t same =
-        EqualBits(bv::Load(a.Text()), bv::Load(b.Text())) |
-        EqualBits(bv::Load(a.Text() + ByteVectorSize), bv::Load(b.Text() + ByteVectorSize))
-            << ByteVectorSize;
+    std::uint32_t same = EqualBits(bv::Load(a.Text()), bv::Load(b.Text()));
+    if (length > ByteVectorSize) {
+      same |= EqualBits(bv::Load(a.Text() + ByteVectorSize), bv::Load(b.Text() + ByteVectorSize))
+              << ByteVectorSize;
+    }
     return (~same & LowBits(length)) == 0;
   }
 };

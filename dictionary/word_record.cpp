@@ -12,14 +12,19 @@ namespace {
 static_assert(MaxWordLength <= WordString::ShortWordMax);
 static_assert(MaxPrefixLength + TailReadBeyond <= WordStringCapacity);
 
-// Number of leading bytes that `a` and `b` share, at most `limit` (0 to
-// 30). Both lie in WordStrings, which have room for the two vectors.
-std::uint8_t SharedPrefix(const std::uint8_t* a, const std::uint8_t* b, int limit) {
+// Number of leading bytes that the words `a` and `b`, of `aLength` and
+// `bLength` bytes (0 to 30), share. Both lie in WordStrings, which have
+// room for the two vectors.
+std::uint8_t SharedPrefix(const WordString& a, int aLength, const WordString& b, int bLength) {
   namespace bv = byte_vector;
-  const std::uint32_t same =
-      EqualBits(bv::Load(a), bv::Load(b)) |
-      EqualBits(bv::Load(a + ByteVectorSize), bv::Load(b + ByteVectorSize)) << ByteVectorSize;
-  return static_cast<std::uint8_t>(std::countr_zero(~same | ~LowBits(limit)));
+  // Only the bytes of both words; no branch on which one is shorter.
+  const std::uint32_t inBoth = LowBits(aLength) & LowBits(bLength);
+  std::uint32_t same = EqualBits(bv::Load(a.Text()), bv::Load(b.Text()));
+  if (aLength > ByteVectorSize && bLength > ByteVectorSize) {
+    same |= EqualBits(bv::Load(a.Text() + ByteVectorSize), bv::Load(b.Text() + ByteVectorSize))
+            << ByteVectorSize;
+  }
+  return static_cast<std::uint8_t>(std::countr_zero(~same | ~inBoth));
 }
 
 // The prefix byte, the room the tail coder needs, to be built in place.
@@ -37,9 +42,7 @@ RecordResult EncodeWordRecord(const WordString& CurWord, std::uint8_t CurLength,
     return RecordResult::NotCounted;
   }
 
-  std::uint8_t prefixLength = SharedPrefix(
-      PrevWord.Text(), CurWord.Text(),
-      PrevWord.Length() < CurLength ? PrevWord.Length() : CurLength);
+  std::uint8_t prefixLength = SharedPrefix(PrevWord, PrevWord.Length(), CurWord, CurLength);
   PrevWord.AssignShort(CurWord);
   const std::uint8_t* tail = CurWord.Text() + prefixLength;
   int tailLength = CurLength - prefixLength;

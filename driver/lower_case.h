@@ -28,13 +28,16 @@ inline void LowerCaseAscii(WordString& Word) {
   const ByteVector afterZ = bv::Splat('Z' + 1);
   const ByteVector beforeA = bv::Splat('A' - 1);
   const ByteVector offset = bv::Splat(kCaseOffset);
-  for (int first = 0; first < LowerCaseInlineMax; first += ByteVectorSize) {
+  auto lower = [&](int first) {
     std::uint8_t* at = Word.Text() + first;
     ByteVector text = bv::Load(at);
     ByteVector upper = bv::And(bv::GreaterSigned(text, beforeA), bv::GreaterSigned(afterZ, text));
     upper = bv::And(upper, BytesBelow(length, first));
     bv::Store(at, bv::Add(text, bv::And(upper, offset)));
-  }
+  };
+  lower(0);
+  // Only a word of more than 16 bytes, which is rare, needs the second.
+  if (length > ByteVectorSize) lower(ByteVectorSize);
 }
 
 }  // namespace lexiform
