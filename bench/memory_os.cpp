@@ -75,7 +75,7 @@ Status Seek(OsHandle handle, std::uint8_t method, std::uint32_t offset,
 
 Status Close(OsHandle handle) { return PositionOf(handle) ? 0 : EBADF; }
 
-const OsFileServices kMemoryServices = {Open, Create, Read, Write, Seek, Close};
+const OsFileServices kMemoryServices = {Open, Create, Read, Write, Seek, Close, nullptr};
 
 const OsFileServices& Install(std::string_view list) {
   g_files = Files{};

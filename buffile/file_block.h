@@ -141,12 +141,18 @@ inline Status BufWrite(FileBlock* Block, const void* Source, std::uint16_t Count
 Status BufSeek(FileBlock* Block, std::uint8_t Method, std::uint16_t OffsetLow,
                std::uint16_t OffsetHigh);
 // The file offset at which the next byte written will land. Inline: the
-// compiler tells the position before every record it writes.
+// compiler tells the position before every record it writes. The file's
+// position comes from the services' known positions when they keep them,
+// else from a zero move.
 inline Status BufTell(FileBlock* Block, std::uint16_t* Low, std::uint16_t* High) {
+  const OsFileServices& os = CurrentOsServices();
   std::uint32_t position = 0;
-  Status status =
-      CurrentOsServices().Seek(Block->Handle, SeekFromCurrent, 0, &position);
-  if (status != 0) return status;
+  if (os.KnownPositions != nullptr && os.KnownPositions[Block->Handle] <= UINT32_MAX) {
+    position = static_cast<std::uint32_t>(os.KnownPositions[Block->Handle]);
+  } else if (Status status = os.Seek(Block->Handle, SeekFromCurrent, 0, &position);
+             status != 0) {
+    return status;
+  }
   std::uint32_t next =
       position + static_cast<std::uint32_t>(Block->Pos - FileBlockHeaderSize);
   *Low = static_cast<std::uint16_t>(next & 0xFFFF);
@@ -217,7 +223,10 @@ inline bool BufReadLineInWindow(FileBlock* Block, std::uint8_t* Buffer,
     bv::Store(Buffer + ByteVectorSize, Blend(BytesBelow(length, ByteVectorSize), high,
                                              bv::Load(Buffer + ByteVectorSize)));
   }
-  const int used = length + 1 + (next[length + 1] == LineEnd[1] ? 1 : 0);
+  // A branch rather than a sum: the second line-end byte is nearly always
+  // there, and the next line's search then need not wait for its load.
+  int used = length + 1;
+  if (__builtin_expect(next[length + 1] == LineEnd[1], 1)) ++used;
   Block->Pos = static_cast<std::uint16_t>(Block->Pos + used);
   Block->Remaining = static_cast<std::uint16_t>(Block->Remaining - used);
   *Count = static_cast<std::uint16_t>(length);

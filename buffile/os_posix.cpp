@@ -142,7 +142,7 @@ Status PosixClose(OsHandle handle) {
 }
 
 const OsFileServices kPosixServices = {
-    PosixOpen, PosixCreate, PosixRead, PosixWrite, PosixSeek, PosixClose,
+    PosixOpen, PosixCreate, PosixRead, PosixWrite, PosixSeek, PosixClose, g_position,
 };
 
 }  // namespace

@@ -48,6 +48,13 @@ struct OsFileServices {
   Status (*Seek)(OsHandle handle, std::uint8_t method, std::uint32_t offset,
                  std::uint32_t* position);
   Status (*Close)(OsHandle handle);
+  // Null, or the position of every open handle, by handle, as Seek would
+  // report it for a zero move from the current position (a value above
+  // 32 bits is an overflow that Seek reports). The buffered write block
+  // asks for its file's position before every record the compiler
+  // writes; a service that keeps the positions anyway lets that question
+  // be answered without a call.
+  const std::uint64_t* KnownPositions;
 };
 
 // The table every operation of the facility calls through: the POSIX table

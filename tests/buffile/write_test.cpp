@@ -154,6 +154,33 @@ TEST_F(WriteTest, FailedTellLeavesOutArgumentsAlone) {
   EXPECT_EQ(high, 9);
 }
 
+// Services that keep their files' positions answer BufTell without a
+// call, unless the position does not fit 32 bits, which only Seek reports.
+TEST(WriteTell, KnownPositionsSpareTheCall) {
+  static std::uint64_t positions[4];
+  static int seeks;
+  OsFileServices services = PosixOsServices();
+  services.Seek = [](OsHandle, std::uint8_t, std::uint32_t, std::uint32_t*) -> Status {
+    ++seeks;
+    return EOVERFLOW;
+  };
+  services.KnownPositions = positions;
+  OsServicesGuard guard(services);
+  TestBlock block(16);
+  block->Handle = 3;
+  block->Pos = FileBlockHeaderSize + 5;
+  positions[3] = 0x12345;
+  std::uint16_t low = 0;
+  std::uint16_t high = 0;
+  EXPECT_EQ(BufTell(block.get(), &low, &high), 0);
+  EXPECT_EQ(JoinHalves(low, high), 0x1234Au);
+  EXPECT_EQ(seeks, 0);
+  positions[3] = std::uint64_t{1} << 32;
+  EXPECT_EQ(BufTell(block.get(), &low, &high), EOVERFLOW);
+  EXPECT_EQ(seeks, 1);
+  EXPECT_EQ(JoinHalves(low, high), 0x1234Au);
+}
+
 TEST_F(WriteTest, FailedSeekFlushLeavesPositionAndReportsIt) {
   Create(8);
   ASSERT_EQ(BufWrite(Block(), "ab", 2, 0), 0);

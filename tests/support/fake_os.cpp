@@ -17,7 +17,7 @@ std::string ToString(const Bytes& bytes) {
 }
 
 FakeOs::FakeOs()
-    : table_{DoOpen, DoCreate, DoRead, DoWrite, DoSeek, DoClose} {
+    : table_{DoOpen, DoCreate, DoRead, DoWrite, DoSeek, DoClose, nullptr} {
   if (g_active != nullptr) throw std::logic_error("one FakeOs at a time");
   g_active = this;
   guard_ = new OsServicesGuard(table_);
