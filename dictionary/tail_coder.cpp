@@ -132,9 +132,42 @@ int CodeEvents(const std::uint8_t* tail, int length, const TailVectors& v,
   return FinishCode(out, n);
 }
 
+// A byte of a tail standing for itself: lowered when accented.
+constexpr std::uint8_t PlainCode(int c) {
+  return static_cast<std::uint8_t>(c >= AccentFirst ? c - AccentShift : c);
+}
+
 }  // namespace
 
-int CodeTail(const std::uint8_t* tail, int length, std::uint8_t* out) {
+// By the rules of CodeTailByteByByte: a two-letter group, else each byte
+// standing for itself, the second turning a plain letter equal to it into
+// the doubled-letter code. Filled at compile time, the groups last.
+constinit const std::array<std::uint16_t, ShortTailEntries> ShortTailCodes = [] {
+  std::array<std::uint16_t, ShortTailEntries> codes{};
+  for (int first = 0; first <= AccentLast; ++first) {
+    const std::uint8_t single[ShortTailMax] = {static_cast<std::uint8_t>(first), 0};
+    codes[ShortTailIndex(single, 1)] = PlainCode(first) | EndOfWordFlag;
+    for (int second = 0; second <= AccentLast; ++second) {
+      const std::uint8_t pair[ShortTailMax] = {static_cast<std::uint8_t>(first),
+                                               static_cast<std::uint8_t>(second)};
+      const bool doubled = first == second && first >= FirstIndexLetter && first <= LastIndexLetter;
+      codes[ShortTailIndex(pair, 2)] = static_cast<std::uint16_t>(
+          doubled ? (first - DoubledLetterBase) | EndOfWordFlag
+                  : PlainCode(first) | (PlainCode(second) | EndOfWordFlag) << 8);
+    }
+  }
+  for (const SuffixToken& group : SuffixTokens) {
+    if (group.Letters != ShortTailMax) continue;
+    const std::uint8_t pair[ShortTailMax] = {static_cast<std::uint8_t>(group.Suffix[0]),
+                                             static_cast<std::uint8_t>(group.Suffix[1])};
+    codes[ShortTailIndex(pair, 2)] = group.Token | EndOfWordFlag;
+  }
+  const std::uint8_t none[ShortTailMax] = {0, 0};
+  codes[ShortTailIndex(none, 0)] = EndOfWordFlag;
+  return codes;
+}();
+
+int CodeLongerTail(const std::uint8_t* tail, int length, std::uint8_t* out) {
   if (length > ByteVectorSize) return CodeTailByteByByte(tail, length, out);
   static_assert(ByteVectorSize <= TailReadBeyond);
 

@@ -88,6 +88,21 @@ TEST(CodeTail, EveryShortTailOfTheAlphabet) {
   }
 }
 
+// Tails of up to two bytes are looked up: every one of them, against the
+// rules read byte by byte.
+TEST(CodeTail, EveryTailOfUpToTwoBytes) {
+  ExpectSameCode("", 0, 'd');
+  for (int first = 0; first < 256; ++first) {
+    ExpectSameCode(std::string(1, static_cast<char>(first)), 3, 'd');
+    for (int second = 0; second < 256; ++second) {
+      const std::string tail{static_cast<char>(first), static_cast<char>(second)};
+      if (CodeOf(tail, 0, 0, false) != CodeOf(tail, 0, 0, true)) {
+        ADD_FAILURE() << "tail 0x" << std::hex << first << " 0x" << second;
+      }
+    }
+  }
+}
+
 TEST(CodeTail, RandomTailsOfEveryLengthAtEveryOffset) {
   std::mt19937 random(20261220);
   std::uniform_int_distribution<std::size_t> pick(0, kAlphabet.size() - 1);
