@@ -156,8 +156,10 @@ inline ByteVector Blend(ByteVector mask, ByteVector fresh, ByteVector old) {
 // The bits of a 32-bit mask below bit `Count`: none for a Count of 0 or
 // less, all for 32 or more.
 inline std::uint32_t LowBits(int Count) {
-  if (Count <= 0) return 0;
-  return Count >= 32 ? ~std::uint32_t{0} : (std::uint32_t{1} << Count) - 1;
+  // Clamped rather than tested: the counts are word lengths, which no
+  // predictor can guess.
+  const int clamped = Count < 0 ? 0 : Count > 32 ? 32 : Count;
+  return static_cast<std::uint32_t>((std::uint64_t{1} << clamped) - 1);
 }
 
 }  // namespace lexiform

@@ -47,21 +47,30 @@ RecordResult EncodeWordRecord(const WordString& CurWord, std::uint8_t CurLength,
   const std::uint8_t* tail = CurWord.Text() + prefixLength;
   int tailLength = CurLength - prefixLength;
 
-  if (tailLength == 1 && tail[0] == 's' && CurLength == PrevLength + 1) {
-    std::uint8_t record = PluralRecord;
-    LastWriteStatus = BufWrite(OutputFile, &record, 1, 0);
+  // One test, not three in turn: whether a word is the plural of the one
+  // before is as good as a coin toss.
+  const bool plural = (tailLength == 1) & (tail[0] == 's') & (CurLength == PrevLength + 1);
+
+  // Nearly always the buffer has room to spare: the record is built where
+  // it goes, with the same effect as the writes below. The tail of a
+  // plural ("s") is coded as well, so that both kinds of record take the
+  // same path; only the record's first byte and its length differ.
+  if (std::uint8_t* room = BufReserve(OutputFile, kRecordRoom)) {
+    LastWriteStatus = 0;
+    int n = CodeTail(tail, tailLength, room + 1);
+    if (n < 0) {
+      room[0] = prefixLength;
+      BufCommit(OutputFile, 1);
+      return RecordResult::InvalidCharacter;
+    }
+    room[0] = plural ? PluralRecord : prefixLength;
+    BufCommit(OutputFile, static_cast<std::uint16_t>(plural ? 1 : 1 + n));
     return RecordResult::Counted;
   }
 
-  // Nearly always the buffer has room to spare: the record is built where
-  // it goes, with the same effect as the two writes below.
-  if (std::uint8_t* room = BufReserve(OutputFile, kRecordRoom)) {
-    room[0] = prefixLength;
-    BufCommit(OutputFile, 1);
-    LastWriteStatus = 0;
-    int n = CodeTail(tail, tailLength, room + 1);
-    if (n < 0) return RecordResult::InvalidCharacter;
-    BufCommit(OutputFile, static_cast<std::uint16_t>(n));
+  if (plural) {
+    std::uint8_t record = PluralRecord;
+    LastWriteStatus = BufWrite(OutputFile, &record, 1, 0);
     return RecordResult::Counted;
   }
 
