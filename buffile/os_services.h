@@ -4,7 +4,9 @@
 // The services form one table of function pointers. Production code uses
 // the POSIX table; tests install an in-memory table (see OsServicesGuard) to
 // count calls and to make any chosen call fail. Each service returns 0 or an
-// errno value and writes its out-arguments only on success.
+// errno value and writes its out-arguments only on success. Beside the
+// services, a table may publish the file positions it keeps, so that the
+// most frequent question, where a file stands, needs no call.
 #pragma once
 
 #include <cstdint>
