@@ -48,9 +48,11 @@ inline constexpr char InvalidCharacterMessage[] = "Invalid character in word ";
 // Builds the record of `CurWord` (1 to 30 bytes, lower-cased, different
 // from `PrevWord`) and writes it to `OutputFile`: one write for a one-byte
 // record, for a front-coded record one write of the prefix byte and one of
-// the tail. `PrevWord` becomes the word. `LastWriteStatus` receives the
-// status of the record's last write; when the prefix byte's write fails, the
-// tail is not written and that failure is the status.
+// the tail. When the output buffer has room to spare, the record is built
+// in it (BufReserve, BufCommit), which leaves the block and the file as
+// those writes would. `PrevWord` becomes the word. `LastWriteStatus`
+// receives the status of the record's last write; when the prefix byte's
+// write fails, the tail is not written and that failure is the status.
 RecordResult EncodeWordRecord(const WordString& CurWord, std::uint8_t CurLength,
                               WordString& PrevWord, std::uint8_t PrevLength,
                               FileBlock* OutputFile, Status& LastWriteStatus);
