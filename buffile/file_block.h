@@ -226,7 +226,7 @@ inline bool BufReadLineInWindow(FileBlock* Block, std::uint8_t* Buffer,
   // A branch rather than a sum: the second line-end byte is nearly always
   // there, and the next line's search then need not wait for its load.
   int used = length + 1;
-  if (__builtin_expect(next[length + 1] == LineEnd[1], 1)) ++used;
+  if (next[length + 1] == LineEnd[1]) [[likely]] ++used;
   Block->Pos = static_cast<std::uint16_t>(Block->Pos + used);
   Block->Remaining = static_cast<std::uint16_t>(Block->Remaining - used);
   *Count = static_cast<std::uint16_t>(length);
