@@ -17,7 +17,10 @@
 #include <cstdint>
 #include <cstring>
 
-#if defined(__SSE2__)
+// LEXIFORM_PORTABLE_VECTORS builds the byte-by-byte form on x86-64 too,
+// so that the whole test suite can be run against it.
+#if defined(__SSE2__) && !defined(LEXIFORM_PORTABLE_VECTORS)
+#define LEXIFORM_NATIVE_VECTORS 1
 #include <emmintrin.h>
 #endif
 
@@ -93,7 +96,7 @@ inline std::uint32_t HighBits(V v) {
 
 }  // namespace portable_vector
 
-#if defined(__SSE2__)
+#if defined(LEXIFORM_NATIVE_VECTORS)
 
 inline constexpr bool ByteVectorsAreNative = true;
 using ByteVector = __m128i;

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <random>
+#include <type_traits>
 
 #include "buffile/byte_vector.h"
 #include "buffile/word_string.h"
@@ -13,12 +14,16 @@ namespace {
 
 using Sixteen = std::array<std::uint8_t, ByteVectorSize>;
 
+// The bytes of a vector of either form (where there is no native form the
+// two are one type).
 Sixteen Bytes(ByteVector v) {
   Sixteen out;
   byte_vector::Store(out.data(), v);
   return out;
 }
-Sixteen Bytes(PortableByteVector v) {
+template <typename V>
+  requires(!std::is_same_v<V, ByteVector>)
+Sixteen Bytes(V v) {
   Sixteen out;
   portable_vector::Store(out.data(), v);
   return out;
@@ -32,6 +37,7 @@ std::uint8_t EdgeByte(std::mt19937& random) {
 }
 
 TEST(ByteVector, NativeAndPortableAgree) {
+  if (!ByteVectorsAreNative) GTEST_SKIP() << "the portable form is the only one here";
   namespace nv = byte_vector;
   namespace pv = portable_vector;
   std::mt19937 random(16);
