@@ -135,15 +135,13 @@ namespace byte_vector = portable_vector;
 
 // --- Built from the operations above, for either form --------------------
 
-// 0xFF in byte k of the vector where First + k < Count, else 0; Count and
-// First from 0 to 32.
-inline ByteVector BytesBelow(int Count, int First) {
-  static constexpr std::uint8_t kByteNumbers[3 * ByteVectorSize] = {
-      0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15,
-      16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31,
-      32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44, 45, 46, 47};
+// 0xFF in the first `Count` bytes of the vector, 0 in the others; a Count
+// of 0 or less marks none (Count from -128 to 127).
+inline ByteVector BytesBelow(int Count) {
+  static constexpr std::uint8_t kByteNumbers[ByteVectorSize] = {0, 1, 2,  3,  4,  5,  6,  7,
+                                                                8, 9, 10, 11, 12, 13, 14, 15};
   return byte_vector::GreaterSigned(byte_vector::Splat(static_cast<std::uint8_t>(Count)),
-                                    byte_vector::Load(kByteNumbers + First));
+                                    byte_vector::Load(kByteNumbers));
 }
 
 // Bit k set where byte k of `a` equals that of `b`.

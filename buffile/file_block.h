@@ -20,7 +20,6 @@
 #include <cstdint>
 #include <cstring>
 
-#include "buffile/byte_scan.h"
 #include "buffile/byte_vector.h"
 #include "buffile/os_services.h"
 #include "buffile/status.h"
@@ -196,14 +195,24 @@ Status BufReadLineSpill(FileBlock* Block, std::uint8_t* Buffer,
 // in the buffer, is found by one look at the window's bytes.
 inline constexpr int LineWindowSize = 2 * ByteVectorSize;
 
-// The line that ends within the next LineWindowSize bytes of the buffer,
-// as nearly every line of a word list does: the window is loaded as one
-// vector, or two for a line of 16 bytes or more, and the line end found
-// without a branch on the bytes. The vectors are stored to Buffer whole,
-// the bytes past the line with the values they had, so the bytes past
-// Count are left as they were. Needs Max of at least the window (the
-// caller's room) and the window and the byte after it buffered.
-inline bool BufReadLineInWindow(FileBlock* Block, std::uint8_t* Buffer,
+// Takes the line that ends within the next LineWindowSize bytes of the
+// buffer, as nearly every line of a word list does, and returns true;
+// otherwise returns false having changed nothing, and BufReadLineSpill
+// reads the line byte by byte. The window is loaded as one vector, or two
+// for a line of 16 bytes or more, and the line end found without a branch
+// on the bytes. The vectors are stored to Buffer whole, the bytes past the
+// line with the values they had, so the bytes past Count are left as they
+// were. Needs Max of at least the window (the caller's room) and the
+// window and the byte after it buffered.
+//
+// The loads are kept inside the buffered data by the test of Remaining,
+// which the compiler cannot relate to the size of a small block it sees
+// allocated, so it is told not to warn about them.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"
+#endif
+inline bool BufReadLineInBuffer(FileBlock* Block, std::uint8_t* Buffer,
                                 std::uint16_t* Count, std::int16_t Max) {
   namespace bv = byte_vector;
   if (Max < LineWindowSize || Block->Remaining <= LineWindowSize) return false;
@@ -213,14 +222,14 @@ inline bool BufReadLineInWindow(FileBlock* Block, std::uint8_t* Buffer,
   int length;
   if (const std::uint32_t ends = EqualBits(low, end); ends != 0) [[likely]] {
     length = std::countr_zero(ends);
-    bv::Store(Buffer, Blend(BytesBelow(length, 0), low, bv::Load(Buffer)));
+    bv::Store(Buffer, Blend(BytesBelow(length), low, bv::Load(Buffer)));
   } else {
     const ByteVector high = bv::Load(next + ByteVectorSize);
     const std::uint32_t highEnds = EqualBits(high, end);
     if (highEnds == 0) return false;
     length = ByteVectorSize + std::countr_zero(highEnds);
     bv::Store(Buffer, low);
-    bv::Store(Buffer + ByteVectorSize, Blend(BytesBelow(length, ByteVectorSize), high,
+    bv::Store(Buffer + ByteVectorSize, Blend(BytesBelow(length - ByteVectorSize), high,
                                              bv::Load(Buffer + ByteVectorSize)));
   }
   // A branch rather than a sum: the second line-end byte is nearly always
@@ -232,45 +241,9 @@ inline bool BufReadLineInWindow(FileBlock* Block, std::uint8_t* Buffer,
   *Count = static_cast<std::uint16_t>(length);
   return true;
 }
-
-// Takes the line when it ends well inside the buffer and returns true;
-// otherwise returns false having changed nothing in the block, and
-// BufReadLineSpill reads the line.
-inline bool BufReadLineInBuffer(FileBlock* Block, std::uint8_t* Buffer,
-                                std::uint16_t* Count, std::int16_t Max) {
-  if (BufReadLineInWindow(Block, Buffer, Count, Max)) return true;
-  if constexpr (!ByteChunkScansInMemoryOrder) return false;
-  // Every chunk loaded below starts before Max and so ends before
-  // Max + ByteChunkSize: all of it is buffered data, and so is the byte
-  // after a line end found before Max.
-  if (Max <= 0 || Block->Remaining < Max + ByteChunkSize) return false;
-  const std::uint8_t* next = BlockBytes(Block) + Block->Pos;
-  const std::uint8_t first = LineEnd[0];
-  for (int at = 0; at < Max; at += ByteChunkSize) {
-    ByteChunk chunk = LoadChunk(next + at);
-    if (ByteChunk flags = MatchFlags(chunk, first)) {
-      const int length = at + FirstFlaggedByte(flags);
-      if (length >= Max) return false;
-      // The chunks before this one are in `Buffer` already; the bytes of
-      // this one up to the line end go in by one copy that ends there.
-      if (length >= ByteChunkSize) {
-        StoreChunk(Buffer + length - ByteChunkSize, LoadChunk(next + length - ByteChunkSize));
-      } else {
-        CopyBelowChunk(Buffer, next, length);
-      }
-      const int used = length + 1 + (next[length + 1] == LineEnd[1] ? 1 : 0);
-      Block->Pos = static_cast<std::uint16_t>(Block->Pos + used);
-      Block->Remaining = static_cast<std::uint16_t>(Block->Remaining - used);
-      *Count = static_cast<std::uint16_t>(length);
-      return true;
-    }
-    // A whole chunk of line bytes; the general reader would store them too
-    // if it takes over from here.
-    if (at + ByteChunkSize > Max) return false;
-    StoreChunk(Buffer + at, chunk);
-  }
-  return false;
-}
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 // Reads one line of at most `Max` bytes into `Buffer`. `Count` is written
 // on every return. Line ends are LineEnd[0], optionally followed by

@@ -171,7 +171,7 @@ int CodeLongerTail(const std::uint8_t* tail, int length, std::uint8_t* out) {
   if (length > ByteVectorSize) return CodeTailByteByByte(tail, length, out);
   static_assert(ByteVectorSize <= TailReadBeyond);
 
-  const ByteVector bytes = bv::And(bv::Load(tail), BytesBelow(length, 0));
+  const ByteVector bytes = bv::And(bv::Load(tail), BytesBelow(length));
   // Accented bytes have bit 7 set; taken as signed, those above AccentLast
   // are the ones greater than it.
   const std::uint32_t accented = bv::HighBits(bytes);

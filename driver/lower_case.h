@@ -6,24 +6,18 @@
 
 namespace lexiform {
 
-// Words of up to this many bytes are lowered inline, as two vectors.
-inline constexpr int LowerCaseInlineMax = 2 * ByteVectorSize;
-static_assert(LowerCaseInlineMax <= WordStringCapacity);
-
-// LowerCaseAscii for the words longer than LowerCaseInlineMax.
-void LowerCaseAsciiLong(WordString& Word);
+// Whole vectors from any position a word's bytes start at stay inside the
+// string.
+static_assert(WordStringCapacity % ByteVectorSize == 0);
 
 // A to Z become a to z; every other byte, including every byte of 0x80 or
 // more (the accented capitals of code page 437 among them), stays. Bytes
-// past the word keep their values.
+// past the word keep their values. Sixteen bytes at a time, without a
+// branch on any byte.
 inline void LowerCaseAscii(WordString& Word) {
   namespace bv = byte_vector;
   constexpr std::uint8_t kCaseOffset = 'a' - 'A';
   const int length = Word.Length();
-  if (length > LowerCaseInlineMax) {
-    LowerCaseAsciiLong(Word);
-    return;
-  }
   // Taken as signed, every byte of 0x80 or more is below 'A'.
   const ByteVector afterZ = bv::Splat('Z' + 1);
   const ByteVector beforeA = bv::Splat('A' - 1);
@@ -32,12 +26,12 @@ inline void LowerCaseAscii(WordString& Word) {
     std::uint8_t* at = Word.Text() + first;
     ByteVector text = bv::Load(at);
     ByteVector upper = bv::And(bv::GreaterSigned(text, beforeA), bv::GreaterSigned(afterZ, text));
-    upper = bv::And(upper, BytesBelow(length, first));
+    upper = bv::And(upper, BytesBelow(length - first));
     bv::Store(at, bv::Add(text, bv::And(upper, offset)));
   };
   lower(0);
-  // Only a word of more than 16 bytes, which is rare, needs the second.
-  if (length > ByteVectorSize) lower(ByteVectorSize);
+  // Only a word of more than 16 bytes, which is rare, needs more.
+  for (int first = ByteVectorSize; first < length; first += ByteVectorSize) lower(first);
 }
 
 }  // namespace lexiform

@@ -65,12 +65,10 @@ TEST(ByteVector, NativeAndPortableAgree) {
 }
 
 TEST(ByteVector, BytesBelowAndLowBits) {
-  for (int count = 0; count <= 2 * ByteVectorSize; ++count) {
-    for (int first : {0, ByteVectorSize}) {
-      const Sixteen mask = Bytes(BytesBelow(count, first));
-      for (int k = 0; k < ByteVectorSize; ++k) {
-        EXPECT_EQ(mask[k], first + k < count ? 0xFF : 0) << count << " " << first << " " << k;
-      }
+  for (int count : {-128, -16, -1, 0, 1, 7, 15, 16, 17, 64, 80, 127}) {
+    const Sixteen mask = Bytes(BytesBelow(count));
+    for (int k = 0; k < ByteVectorSize; ++k) {
+      EXPECT_EQ(mask[k], k < count ? 0xFF : 0) << count << " " << k;
     }
   }
   EXPECT_EQ(LowBits(-1), 0u);

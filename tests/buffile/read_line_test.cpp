@@ -95,8 +95,8 @@ TEST(ReadLine, LineRulesAtEveryCapacity) {
 }
 
 // A list long enough that most lines are taken inline, where the line end
-// lies well inside the buffer: lines of every length around the chunks of
-// eight and around Max, with each kind of line end, LF and 0x1A bytes
+// lies well inside the buffer: lines of every length around the vectors of
+// sixteen and around Max, with each kind of line end, LF and 0x1A bytes
 // inside lines, a 0x1A at the very end. Capacity 1 never leaves the room
 // the inline path needs, so every line there goes the general way; every
 // other capacity and Max must give the same lines.

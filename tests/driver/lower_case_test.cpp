@@ -1,7 +1,6 @@
-// LowerCaseAscii works on sixteen bytes at a time for words of up to 32
-// bytes and eight at a time beyond; these cases put every byte value at
-// every position of words of every length, so each lane of each vector and
-// chunk, and each partial last one, is checked against the plain rule.
+// LowerCaseAscii works on sixteen bytes at a time; these cases put every
+// byte value at every position of words of every length, so each lane of
+// each vector and each partial last one is checked against the plain rule.
 #include <gtest/gtest.h>
 
 #include "driver/lower_case.h"
