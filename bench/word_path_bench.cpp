@@ -14,11 +14,11 @@
 
 #include "bench/memory_os.h"
 #include "buffile/file_block.h"
-#include "dictionary/pair_index.h"
-#include "dictionary/word_record.h"
+#include "dictionary/writer/pair_index.h"
+#include "dictionary/writer/word_record.h"
 #include "driver/driver_io.h"
 #include "driver/driver_state.h"
-#include "driver/lower_case.h"
+#include "wordlist/lower_case.h"
 #include "driver/run_driver.h"
 
 namespace lexiform::bench {

@@ -6,6 +6,7 @@
 // describes the format for readers of such files.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 namespace lexiform {
@@ -47,5 +48,40 @@ inline constexpr std::uint8_t DoubledLetterBase = 0x60;
 inline constexpr std::uint8_t AccentFirst = 0x80;
 inline constexpr std::uint8_t AccentLast = 0xA8;
 inline constexpr std::uint8_t AccentShift = 0x50;
+
+// One letter group and the byte that stands for it in a tail.
+struct SuffixToken {
+  const char* Suffix;
+  std::uint8_t Letters;
+  std::uint8_t Token;
+};
+
+// In the order the encoder tests them. No suffix begins another, so the
+// order decides only the sequence of the tests.
+inline constexpr SuffixToken SuffixTokens[] = {
+    {"ed", 2, 0x22},  {"ing", 3, 0x23}, {"ent", 3, 0x24}, {"ion", 3, 0x25},
+    {"able", 4, 0x5E}, {"ly", 2, 0x26}, {"er", 2, 0x2A},  {"at", 2, 0x2B},
+    {"or", 2, 0x28},  {"ive", 3, 0x29},
+};
+inline constexpr int SuffixTokenCount = sizeof(SuffixTokens) / sizeof(SuffixTokens[0]);
+
+// 676 little-endian 32-bit offsets in row order, exactly as in the file;
+// 0 marks an entry that was never set.
+struct PairIndex {
+  std::array<std::uint8_t, PairIndexSize> Bytes{};
+
+  static int EntryNumber(std::uint8_t row, std::uint8_t column) {
+    return (row - FirstIndexLetter) * IndexLetters + (column - FirstIndexLetter);
+  }
+  std::uint32_t Get(std::uint8_t row, std::uint8_t column) const {
+    const std::uint8_t* entry = Bytes.data() + EntryNumber(row, column) * PairIndexEntrySize;
+    return static_cast<std::uint32_t>(entry[0]) | static_cast<std::uint32_t>(entry[1]) << 8 |
+           static_cast<std::uint32_t>(entry[2]) << 16 | static_cast<std::uint32_t>(entry[3]) << 24;
+  }
+  void Set(std::uint8_t row, std::uint8_t column, std::uint32_t offset) {
+    std::uint8_t* entry = Bytes.data() + EntryNumber(row, column) * PairIndexEntrySize;
+    for (int i = 0; i < PairIndexEntrySize; ++i) entry[i] = static_cast<std::uint8_t>(offset >> (8 * i));
+  }
+};
 
 }  // namespace lexiform

@@ -5,17 +5,14 @@
 
 #include "buffile/file_block.h"
 #include "buffile/word_string.h"
+#include "wordlist/list_file.h"
 
 namespace lexiform {
 
-// Each file goes through one block of this size: 20 header bytes and a
-// buffer of 9980.
-inline constexpr std::uint16_t DriverBlockSize = 10000;
-// BufOpen modes: read an existing file; create (or truncate) and write.
-inline constexpr std::uint8_t WordListMode = 0;
+// The dictionary goes through a block of the same size as the word list.
+inline constexpr std::uint16_t DriverBlockSize = ListBlockSize;
+// BufOpen mode of the dictionary: create (or truncate) and write.
 inline constexpr std::uint8_t DictionaryMode = 5;
-// Longest piece of a line BufReadLine hands over.
-inline constexpr std::int16_t LineMax = WordStringCapacity;
 // Counted words between two progress displays.
 inline constexpr std::uint8_t ProgressEvery = 92;
 

@@ -3,27 +3,17 @@
 #include <string>
 #include <vector>
 
-#include "dictionary/pair_index.h"
-#include "dictionary/word_record.h"
+#include "dictionary/writer/pair_index.h"
+#include "dictionary/writer/word_record.h"
 #include "driver/console.h"
 #include "driver/driver_state.h"
-#include "driver/lower_case.h"
+#include "wordlist/file_name.h"
+#include "wordlist/lower_case.h"
+#include "wordlist/word_acceptance.h"
 
 namespace lexiform {
 
 namespace {
-
-// A file name in the facility's form: a length byte, the whole name, and
-// the NUL that ends it. The name is never shortened: a shortened name could
-// create or truncate some other file.
-std::vector<std::uint8_t> FileNameString(const std::string& name) {
-  std::vector<std::uint8_t> out;
-  out.reserve(name.size() + 2);
-  out.push_back(static_cast<std::uint8_t>(name.size() & 0xFF));
-  out.insert(out.end(), name.begin(), name.end());
-  out.push_back(0);
-  return out;
-}
 
 // Only the steps a run goes through; the driver's data lives in DriverState.
 class Run {
@@ -118,9 +108,7 @@ int Run::Compile() {
     // would pass for the whole dictionary.
     if (s.Status != 0) return Fatal(CouldNotReadMessage, listName_);
 
-    bool accepted = !(s.CurWord == s.PrevWord) && s.CurLength >= MinWordLength &&
-                    s.CurLength <= MaxWordLength;
-    if (!accepted) continue;
+    if (JudgeLine(s.CurWord, s.PrevWord) != LineFate::Word) continue;
 
     if (!IndexWord(builder_, s.CurWord, s.OutputFile)) {
       return Fatal(WordTooLongMessage, s.CurWord.View());

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "dictionary/word_record.h"
+#include "dictionary/writer/word_record.h"
 #include "driver/console.h"
 #include "fuzz/fuzz_check.h"
 #include "tests/support/fake_driver_io.h"

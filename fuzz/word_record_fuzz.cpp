@@ -17,8 +17,8 @@
 #include <cstring>
 #include <vector>
 
-#include "dictionary/tail_coder.h"
-#include "dictionary/word_record.h"
+#include "dictionary/writer/tail_encoder.h"
+#include "dictionary/writer/word_record.h"
 #include "fuzz/fuzz_check.h"
 #include "tests/support/fake_os.h"
 

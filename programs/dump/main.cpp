@@ -2,12 +2,12 @@
 // or checks it.
 #include <csignal>
 
-#include "driver/driver_io.h"
+#include "programs/support/program_io.h"
 #include "programs/dump/run_dump.h"
 
 int main(int argc, char** argv) {
   // A closed pipe on standard output is then a write error, not a signal.
   std::signal(SIGPIPE, SIG_IGN);
-  lexiform::ProcessIo io;
+  lexiform::ProcessProgramIo io;
   return lexiform::RunDump(argc, argv, io);
 }

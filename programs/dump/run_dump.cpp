@@ -5,10 +5,10 @@
 #include <string_view>
 #include <vector>
 
-#include "dictionary/dictionary_file.h"
-#include "dictionary/dictionary_reader.h"
-#include "dictionary/index_check.h"
-#include "programs/line_output.h"
+#include "dictionary/reader/dictionary_file.h"
+#include "dictionary/reader/dictionary_reader.h"
+#include "dictionary/reader/index_check.h"
+#include "programs/support/line_output.h"
 
 namespace lexiform {
 
@@ -79,7 +79,7 @@ std::string HexBytes(std::span<const std::uint8_t> bytes) {
 
 class Dump {
  public:
-  Dump(DriverIo& io, Arguments args) : out_(io), args_(std::move(args)) {}
+  Dump(ProgramIo& io, Arguments args) : out_(io), args_(std::move(args)) {}
   int Execute();
 
  private:
@@ -159,7 +159,7 @@ void Dump::Index() {
 
 }  // namespace
 
-int RunDump(int argc, const char* const* argv, DriverIo& io) {
+int RunDump(int argc, const char* const* argv, ProgramIo& io) {
   Arguments args = Parse(argc, argv);
   if (!args.Valid) {
     LineOutput out(io);

@@ -8,7 +8,7 @@
 // the whole file and says "ok" or names the first problem and its offset.
 #pragma once
 
-#include "driver/driver_io.h"
+#include "programs/support/program_io.h"
 
 namespace lexiform {
 
@@ -19,6 +19,6 @@ inline constexpr int DumpExitDamaged = 1;
 // failing.
 inline constexpr int DumpExitTrouble = 2;
 
-int RunDump(int argc, const char* const* argv, DriverIo& io);
+int RunDump(int argc, const char* const* argv, ProgramIo& io);
 
 }  // namespace lexiform

@@ -1,7 +1,8 @@
 #include "programs/lint/compile_mirror.h"
 
 #include "dictionary/dictionary_format.h"
-#include "driver/lower_case.h"
+#include "wordlist/lower_case.h"
+#include "wordlist/word_acceptance.h"
 
 namespace lexiform::lint {
 
@@ -12,20 +13,9 @@ PieceOutcome CompileMirror::Take(const WordString& piece) {
   out.Word.Assign(piece);
   LowerCaseAscii(out.Word);
   const WordString& word = out.Word;
-  if (word.Length() < MinWordLength) {
-    out.Fate = PieceFate::Empty;
-    return out;
-  }
-  if (word.Length() > MaxWordLength) {
-    out.Fate = PieceFate::TooLong;
-    return out;
-  }
-  if (word == prevWord_) {
-    out.Fate = PieceFate::SameAsPrevious;
-    return out;
-  }
+  out.Fate = JudgeLine(word, prevWord_);
+  if (out.Fate != LineFate::Word) return out;
 
-  out.Fate = PieceFate::Written;
   out.WordNumber = counted_ + 1;
   // A one-letter word is stored whole in its record byte; only a longer
   // word has a rest after the shared prefix, and a plural's rest is "s".

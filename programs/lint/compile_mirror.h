@@ -10,18 +10,12 @@
 #include <optional>
 
 #include "buffile/word_string.h"
+#include "wordlist/word_acceptance.h"
 
 namespace lexiform::lint {
 
-enum class PieceFate {
-  Written,         // a word: the compiler writes its record
-  Empty,           // skipped
-  TooLong,         // 31 bytes or more: skipped
-  SameAsPrevious,  // equal to the last word written: skipped
-};
-
 struct PieceOutcome {
-  PieceFate Fate = PieceFate::Empty;
+  LineFate Fate = LineFate::Empty;
   // The piece after lower-casing, as the compiler compares and writes it.
   WordString Word;
   // Written words only: bytes shared with the previous word, and the

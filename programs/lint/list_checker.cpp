@@ -4,7 +4,7 @@
 
 #include "dictionary/accent_fold.h"
 #include "dictionary/dictionary_format.h"
-#include "driver/driver_state.h"
+#include "wordlist/list_file.h"
 #include "programs/lint/shown_text.h"
 #include "programs/lint/utf8_scan.h"
 
@@ -56,11 +56,11 @@ void ListChecker::TakePiece(const WordString& piece) {
   WordString prev;
   prev.Assign(mirror_.PrevWord());
   PieceOutcome outcome = mirror_.Take(piece);
-  if (outcome.Fate == PieceFate::Written) {
+  if (outcome.Fate == LineFate::Word) {
     CheckWord(outcome, prev);
     wordInLine_ = true;
     prevLine_ = counts_.Lines;
-  } else if (outcome.Fate == PieceFate::SameAsPrevious) {
+  } else if (outcome.Fate == LineFate::SameAsPrevious) {
     CheckSkippedTwin(outcome);
   }
   counts_.Written = mirror_.Written();

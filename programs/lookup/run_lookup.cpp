@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "buffile/word_string.h"
-#include "dictionary/dictionary_file.h"
-#include "dictionary/dictionary_reader.h"
-#include "dictionary/word_lookup.h"
-#include "driver/lower_case.h"
-#include "programs/line_output.h"
+#include "dictionary/reader/dictionary_file.h"
+#include "dictionary/reader/dictionary_reader.h"
+#include "dictionary/reader/word_lookup.h"
+#include "wordlist/lower_case.h"
+#include "programs/support/line_output.h"
 
 namespace lexiform {
 
@@ -72,7 +72,7 @@ std::string Lowered(std::string_view word) {
 
 }  // namespace
 
-int RunLookup(int argc, const char* const* argv, DriverIo& io) {
+int RunLookup(int argc, const char* const* argv, ProgramIo& io) {
   Arguments args = Parse(argc, argv);
   LineOutput out(io);
   auto finish = [&out](int status) { return out.Flush() ? status : LookupExitTrouble; };

@@ -3,7 +3,7 @@
 // every record. Each word is printed with " found" or " not found".
 #pragma once
 
-#include "driver/driver_io.h"
+#include "programs/support/program_io.h"
 
 namespace lexiform {
 
@@ -13,6 +13,6 @@ inline constexpr int LookupExitSomeMissing = 1;
 // dictionary, or standard output failing.
 inline constexpr int LookupExitTrouble = 2;
 
-int RunLookup(int argc, const char* const* argv, DriverIo& io);
+int RunLookup(int argc, const char* const* argv, ProgramIo& io);
 
 }  // namespace lexiform

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <random>
 
-#include "dictionary/canonical_word.h"
-#include "dictionary/index_check.h"
+#include "dictionary/reader/canonical_word.h"
+#include "dictionary/reader/index_check.h"
 #include "tests/dictionary/record_writer.h"
 #include "tests/dictionary/word_lists.h"
 

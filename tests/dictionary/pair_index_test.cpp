@@ -4,7 +4,7 @@
 #include <map>
 
 #include "dictionary/accent_fold.h"
-#include "dictionary/pair_index.h"
+#include "dictionary/writer/pair_index.h"
 #include "tests/dictionary/record_writer.h"
 
 namespace lexiform {

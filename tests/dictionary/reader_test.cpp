@@ -4,8 +4,8 @@
 
 #include <random>
 
-#include "dictionary/canonical_word.h"
-#include "dictionary/dictionary_reader.h"
+#include "dictionary/reader/canonical_word.h"
+#include "dictionary/reader/dictionary_reader.h"
 #include "tests/dictionary/record_writer.h"
 #include "tests/dictionary/word_lists.h"
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "dictionary/pair_index.h"
-#include "dictionary/word_record.h"
+#include "dictionary/writer/pair_index.h"
+#include "dictionary/writer/word_record.h"
 #include "tests/support/fake_os.h"
 #include "tests/support/test_block.h"
 

@@ -4,7 +4,7 @@
 #include <random>
 #include <set>
 
-#include "dictionary/word_lookup.h"
+#include "dictionary/reader/word_lookup.h"
 #include "tests/dictionary/record_writer.h"
 #include "tests/dictionary/word_lists.h"
 

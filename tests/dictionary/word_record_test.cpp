@@ -3,7 +3,7 @@
 
 #include <random>
 
-#include "dictionary/word_record.h"
+#include "dictionary/writer/word_record.h"
 #include "tests/dictionary/word_lists.h"
 #include "tests/support/fake_os.h"
 #include "tests/support/test_block.h"

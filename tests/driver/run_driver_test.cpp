@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "driver/console.h"
-#include "driver/lower_case.h"
+#include "wordlist/lower_case.h"
 #include "tests/support/fake_driver_io.h"
 #include "tests/support/fake_os.h"
 

@@ -3,7 +3,7 @@
 // each vector and each partial last one is checked against the plain rule.
 #include <gtest/gtest.h>
 
-#include "driver/lower_case.h"
+#include "wordlist/lower_case.h"
 
 namespace lexiform {
 namespace {

@@ -1,9 +1,9 @@
-#include "dictionary/word_record.h"
+#include "dictionary/writer/word_record.h"
 
 #include <bit>
 
 #include "buffile/byte_vector.h"
-#include "dictionary/tail_coder.h"
+#include "dictionary/writer/tail_encoder.h"
 
 namespace lexiform {
 

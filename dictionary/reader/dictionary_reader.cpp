@@ -1,9 +1,9 @@
-#include "dictionary/dictionary_reader.h"
+#include "dictionary/reader/dictionary_reader.h"
 
 #include <algorithm>
 #include <cstdio>
 
-#include "dictionary/tail_code.h"
+#include "dictionary/reader/tail_decoder.h"
 
 namespace lexiform {
 

@@ -18,22 +18,6 @@
 
 namespace lexiform {
 
-// One letter group and the byte that stands for it in a tail.
-struct SuffixToken {
-  const char* Suffix;
-  std::uint8_t Letters;
-  std::uint8_t Token;
-};
-
-// In the order the encoder tests them. No suffix begins another, so the
-// order decides only the sequence of the tests.
-inline constexpr SuffixToken SuffixTokens[] = {
-    {"ed", 2, 0x22},  {"ing", 3, 0x23}, {"ent", 3, 0x24}, {"ion", 3, 0x25},
-    {"able", 4, 0x5E}, {"ly", 2, 0x26}, {"er", 2, 0x2A},  {"at", 2, 0x2B},
-    {"or", 2, 0x28},  {"ive", 3, 0x29},
-};
-inline constexpr int SuffixTokenCount = sizeof(SuffixTokens) / sizeof(SuffixTokens[0]);
-
 enum class RecordResult {
   Counted,     // a plural or front-coded record was written
   NotCounted,  // a single-letter record was written

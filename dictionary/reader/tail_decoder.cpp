@@ -1,10 +1,9 @@
-#include "dictionary/tail_code.h"
+#include "dictionary/reader/tail_decoder.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "dictionary/dictionary_format.h"
-#include "dictionary/word_record.h"
 
 namespace lexiform {
 

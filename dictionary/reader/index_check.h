@@ -18,7 +18,7 @@
 
 #include <optional>
 
-#include "dictionary/dictionary_reader.h"
+#include "dictionary/reader/dictionary_reader.h"
 
 namespace lexiform {
 

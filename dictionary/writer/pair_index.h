@@ -20,18 +20,6 @@
 
 namespace lexiform {
 
-// 676 little-endian 32-bit offsets in row order, exactly as in the file;
-// 0 marks an entry that was never set.
-struct PairIndex {
-  std::array<std::uint8_t, PairIndexSize> Bytes{};
-
-  static int EntryNumber(std::uint8_t row, std::uint8_t column) {
-    return (row - FirstIndexLetter) * IndexLetters + (column - FirstIndexLetter);
-  }
-  std::uint32_t Get(std::uint8_t row, std::uint8_t column) const;
-  void Set(std::uint8_t row, std::uint8_t column, std::uint32_t offset);
-};
-
 // Message of the too-long condition; the word follows.
 inline constexpr char WordTooLongMessage[] = "Word is too long: ";
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "buffile/word_string.h"
-#include "dictionary/tail_coder.h"
+#include "dictionary/writer/tail_encoder.h"
 
 namespace lexiform {
 namespace {

@@ -1,9 +1,9 @@
-#include "dictionary/canonical_word.h"
+#include "dictionary/reader/canonical_word.h"
 
 #include <cstdint>
 
 #include "dictionary/dictionary_format.h"
-#include "dictionary/tail_code.h"
+#include "dictionary/reader/tail_decoder.h"
 
 namespace lexiform {
 

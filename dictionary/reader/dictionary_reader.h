@@ -5,7 +5,7 @@
 //
 // Words come back in the compiler's input form: where a code could stand
 // for an accented byte or for something else, the accented byte 0x80 to
-// 0xA8 is taken (tail_code.h). That is the form a word list holds, so a
+// 0xA8 is taken (tail_decoder.h). That is the form a word list holds, so a
 // list compiled, read back and compiled again gives the same file as long
 // as its words use no overlapping codes. To compare words, use their
 // canonical forms (canonical_word.h): two words are the same in a
@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "buffile/word_string.h"
-#include "dictionary/pair_index.h"
+#include "dictionary/dictionary_format.h"
 
 namespace lexiform {
 

@@ -1,4 +1,4 @@
-#include "dictionary/pair_index.h"
+#include "dictionary/writer/pair_index.h"
 
 namespace lexiform {
 
@@ -16,22 +16,6 @@ void FillColumns(PairIndex& index, std::uint8_t row, std::uint8_t from,
 }
 
 }  // namespace
-
-std::uint32_t PairIndex::Get(std::uint8_t row, std::uint8_t column) const {
-  const std::uint8_t* entry = Bytes.data() + EntryNumber(row, column) * PairIndexEntrySize;
-  return static_cast<std::uint32_t>(entry[0]) |
-         static_cast<std::uint32_t>(entry[1]) << 8 |
-         static_cast<std::uint32_t>(entry[2]) << 16 |
-         static_cast<std::uint32_t>(entry[3]) << 24;
-}
-
-void PairIndex::Set(std::uint8_t row, std::uint8_t column, std::uint32_t offset) {
-  std::uint8_t* entry = Bytes.data() + EntryNumber(row, column) * PairIndexEntrySize;
-  entry[0] = static_cast<std::uint8_t>(offset);
-  entry[1] = static_cast<std::uint8_t>(offset >> 8);
-  entry[2] = static_cast<std::uint8_t>(offset >> 16);
-  entry[3] = static_cast<std::uint8_t>(offset >> 24);
-}
 
 void IndexInit(IndexBuilder& Builder) {
   Builder.Index.Bytes.fill(0);

@@ -1,4 +1,4 @@
-#include "dictionary/dictionary_file.h"
+#include "dictionary/reader/dictionary_file.h"
 
 #include "buffile/file_block.h"
 

@@ -1,4 +1,4 @@
-#include "dictionary/index_check.h"
+#include "dictionary/reader/index_check.h"
 
 #include <algorithm>
 

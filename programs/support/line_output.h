@@ -7,13 +7,13 @@
 #include <string>
 #include <string_view>
 
-#include "driver/driver_io.h"
+#include "programs/support/program_io.h"
 
 namespace lexiform {
 
 class LineOutput {
  public:
-  explicit LineOutput(DriverIo& io) : io_(io) {}
+  explicit LineOutput(ProgramIo& io) : io_(io) {}
   ~LineOutput() = default;
   LineOutput(const LineOutput&) = delete;
   LineOutput& operator=(const LineOutput&) = delete;
@@ -35,7 +35,7 @@ class LineOutput {
   static constexpr char kLineEnd[] = "\r\n";
   static constexpr std::size_t kWriteSize = 1 << 16;
 
-  DriverIo& io_;
+  ProgramIo& io_;
   std::string pending_;
   Status failure_ = 0;
 };

@@ -1,10 +1,9 @@
-#include "dictionary/tail_coder.h"
+#include "dictionary/writer/tail_encoder.h"
 
 #include <bit>
 #include <cstring>
 #include <utility>
 
-#include "dictionary/word_record.h"
 
 namespace lexiform {
 

@@ -1,9 +1,9 @@
-#include "dictionary/word_lookup.h"
+#include "dictionary/reader/word_lookup.h"
 
 #include <cstdint>
 
 #include "dictionary/accent_fold.h"
-#include "dictionary/canonical_word.h"
+#include "dictionary/reader/canonical_word.h"
 
 namespace lexiform {
 

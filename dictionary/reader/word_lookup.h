@@ -15,7 +15,7 @@
 
 #include <string_view>
 
-#include "dictionary/dictionary_reader.h"
+#include "dictionary/reader/dictionary_reader.h"
 
 namespace lexiform {
 
