@@ -1,42 +1,49 @@
 #include "dictionary/reader/dictionary_file.h"
 
-#include "buffile/file_block.h"
+#include <cerrno>
+
+#include "buffile/buf_navigation.h"
 
 namespace lexiform {
 
 namespace {
 
-// The same block size as the compiler's.
-constexpr std::uint16_t kLoadBlockSize = 10000;
 constexpr std::uint8_t kReadMode = 0;
 
 }  // namespace
 
-LoadResult LoadWholeFile(const std::string& name, std::vector<std::uint8_t>& bytes) {
-  bytes.clear();
-  // The facility's form of a name: a length byte, the name and a NUL.
-  std::vector<std::uint8_t> nameString;
-  nameString.push_back(static_cast<std::uint8_t>(name.size() & 0xFF));
-  nameString.insert(nameString.end(), name.begin(), name.end());
-  nameString.push_back(0);
+ReadOutcome DictionaryFile::Open(const std::uint8_t* name) {
+  Close();
+  index_.Bytes.fill(0);
+  FileBlock* block = Block();
+  Status status = BufOpen(name, kReadMode, block, DictionaryBlockSize);
+  if (status != 0) return ReadOutcome::Failed(status);
+  open_ = true;
+  // The length, where the file has one: a file past 32 bits is damaged. A
+  // pipe has none and is read as it comes.
+  status = BufSeekRead(block, SeekFromEnd, 0, 0);
+  if (status == EOVERFLOW) return ReadOutcome::Damage(MaxDictionarySize, FileTooLargeText);
+  if (status == 0) status = BufSeekRead(block, SeekFromStart, 0, 0);
+  if (status != 0 && status != ESPIPE) return ReadOutcome::Failed(status);
 
-  FileBlockStorage<kLoadBlockSize> storage;
-  FileBlock* block = storage.Block();
-  Status status = BufOpen(nameString.data(), kReadMode, block, kLoadBlockSize);
-  if (status != 0) return {LoadStep::Open, status};
-  for (;;) {
-    status = BufFill(block);
-    if (status == BufStatusEof) break;
-    if (status != 0) {
-      BufClose(block);
-      return {LoadStep::Read, status};
-    }
-    const std::uint8_t* data = BlockBytes(block) + FileBlockHeaderSize;
-    bytes.insert(bytes.end(), data, data + block->DataCount);
-    if (block->AtEof != 0) break;
+  std::uint16_t got = 0;
+  status = BufReadBytes(block, index_.Bytes.data(), &got, PairIndexSize);
+  if (status != 0 && status != BufStatusEof) return ReadOutcome::Failed(status);
+  if (got < PairIndexSize) {
+    // A failure after some bytes shows at the next read.
+    std::uint8_t byte = 0;
+    Status next = BufGetChar(block, &byte);
+    if (next != BufStatusEof && next != 0) return ReadOutcome::Failed(next);
+    return ReadOutcome::Damage(got, "the file has " + std::to_string(got) +
+                                        " bytes, fewer than the " +
+                                        std::to_string(PairIndexSize) + " of the index");
   }
-  BufClose(block);
   return {};
+}
+
+void DictionaryFile::Close() {
+  if (open_) BufClose(Block());
+  open_ = false;
 }
 
 }  // namespace lexiform

@@ -1,24 +1,41 @@
-// Reading a whole dictionary file into memory through the buffered file
-// facility. A dictionary is small (a few hundred kilobytes for the largest
-// lists), so the reader works on all of its bytes at once.
+// A dictionary file open for reading through the buffered file facility:
+// one block of the compiler's size, the header (the PairIndex) read at
+// open, and the records read from there on by a RecordStream. Nothing else
+// of the file is held in memory.
 #pragma once
 
 #include <cstdint>
-#include <string>
-#include <vector>
 
-#include "buffile/status.h"
+#include "buffile/file_block.h"
+#include "dictionary/dictionary_format.h"
+#include "dictionary/reader/record_stream.h"
 
 namespace lexiform {
 
-enum class LoadStep { Done, Open, Read };
+// The same block size as the compiler's.
+inline constexpr std::uint16_t DictionaryBlockSize = 10000;
 
-struct LoadResult {
-  LoadStep FailedAt = LoadStep::Done;
-  Status Code = 0;  // the facility's status of the failing step
+class DictionaryFile {
+ public:
+  DictionaryFile() = default;
+  ~DictionaryFile() { Close(); }
+  DictionaryFile(const DictionaryFile&) = delete;
+  DictionaryFile& operator=(const DictionaryFile&) = delete;
+
+  // Opens the file and reads its header. `name` is in the facility's form
+  // (a length byte, the name and a NUL: FileNameString). A file larger than 4 GiB or
+  // shorter than the header is damaged (the offset is then the file's
+  // length); the block's read position is left at the first record.
+  ReadOutcome Open(const std::uint8_t* name);
+  void Close();
+
+  const PairIndex& Index() const { return index_; }
+  FileBlock* Block() { return storage_.Block(); }
+
+ private:
+  FileBlockStorage<DictionaryBlockSize> storage_;
+  PairIndex index_;
+  bool open_ = false;
 };
-
-// Replaces `bytes` with the whole content of the file `name`.
-LoadResult LoadWholeFile(const std::string& name, std::vector<std::uint8_t>& bytes);
 
 }  // namespace lexiform

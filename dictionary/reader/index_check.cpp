@@ -1,6 +1,7 @@
 #include "dictionary/reader/index_check.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "dictionary/accent_fold.h"
 
@@ -22,6 +23,15 @@ std::string EntryName(std::uint8_t row, std::uint8_t column) {
          static_cast<char>(column) + ")";
 }
 
+template <typename Visit>
+void ForEachEntry(Visit visit) {
+  for (int row = FirstIndexLetter; row <= LastIndexLetter; ++row) {
+    for (int column = FirstIndexLetter; column <= LastIndexLetter; ++column) {
+      visit(static_cast<std::uint8_t>(row), static_cast<std::uint8_t>(column));
+    }
+  }
+}
+
 // A single-letter record E1 to FA is the letter a to z or the byte 0xE1 to
 // 0xFA (ß, π, ...), and so is the first byte of every later word that
 // takes it over. The builder files such a byte under no row, so with it
@@ -37,17 +47,20 @@ bool IsLetter(std::uint8_t byte) { return byte >= FirstIndexLetter && byte <= La
 // The index as the documented rules fill it, one record at a time.
 class ExpectedIndex {
  public:
-  explicit ExpectedIndex(const Dictionary& dictionary) : actual_(dictionary.Index) {}
+  explicit ExpectedIndex(const PairIndex& actual) : actual_(actual) {}
 
   void Note(const DictionaryRecord& record);
   void Finish() { Fill(curRow_, nextCol_, LastIndexLetter, lastPos_); }
   const PairIndex& Table() const { return expected_; }
+  // Whether the last Note put the record's offset in some entry.
+  bool SetAny() const { return setAny_; }
 
  private:
   bool Opens(std::uint8_t folded) const {
     return nextRow_ <= LastIndexLetter && folded >= nextRow_;
   }
   void Fill(std::uint8_t row, std::uint8_t from, std::uint8_t to, std::uint32_t offset) {
+    setAny_ = true;
     for (int column = from; column <= to; ++column) {
       expected_.Set(row, static_cast<std::uint8_t>(column), offset);
     }
@@ -63,9 +76,11 @@ class ExpectedIndex {
   std::uint8_t nextCol_ = kSecondIndexLetter;
   std::uint32_t lastPos_ = 0;
   LeadByte lead_ = LeadByte::Letter;
+  bool setAny_ = false;
 };
 
 void ExpectedIndex::OpenRow(std::uint32_t offset) {
+  setAny_ = true;
   expected_.Set(nextRow_, FirstIndexLetter, offset);
   if (nextRow_ > FirstIndexLetter) Fill(curRow_, nextCol_, LastIndexLetter, offset);
   nextCol_ = kSecondIndexLetter;
@@ -120,6 +135,7 @@ void ExpectedIndex::NoteLonger(const DictionaryRecord& record) {
 }
 
 void ExpectedIndex::Note(const DictionaryRecord& record) {
+  setAny_ = false;
   lastPos_ = record.Offset;
   // A word that takes over no byte ends the run of words whose first byte
   // came from a single-letter record.
@@ -133,47 +149,102 @@ void ExpectedIndex::Note(const DictionaryRecord& record) {
   // more bytes ending in 0x00, whose second byte has no column.
 }
 
-std::string Describe(const Dictionary& dictionary, std::uint32_t offset) {
-  if (offset == 0) return "0 (never set)";
-  std::string text = std::to_string(offset);
-  if (auto at = dictionary.RecordAt(offset)) {
-    text += " (\"" + std::string(dictionary.Records[*at].Word.View()) + "\")";
-  }
-  return text;
-}
-
 }  // namespace
 
-std::optional<DictionaryProblem> CheckIndex(const Dictionary& dictionary) {
-  const auto& records = dictionary.Records;
-  if (records.empty() || records.front().Length != 1 ||
-      records.front().Word.View() != "a") {
+EntryStartCheck::EntryStartCheck(const PairIndex& index) : index_(index) {
+  ForEachEntry([&](std::uint8_t r, std::uint8_t c) {
+    if (std::uint32_t value = index.Get(r, c); value != 0) values_.push_back(value);
+  });
+  std::sort(values_.begin(), values_.end());
+  values_.erase(std::unique(values_.begin(), values_.end()), values_.end());
+}
+
+bool EntryStartCheck::Named(std::uint32_t offset) const {
+  return std::binary_search(values_.begin(), values_.end(), offset);
+}
+
+std::optional<DictionaryProblem> EntryStartCheck::Finish() {
+  missed_.insert(missed_.end(), values_.begin() + static_cast<std::ptrdiff_t>(next_),
+                 values_.end());
+  next_ = values_.size();
+  std::sort(missed_.begin(), missed_.end());
+  std::optional<DictionaryProblem> problem;
+  ForEachEntry([&](std::uint8_t r, std::uint8_t c) {
+    std::uint32_t value = index_.Get(r, c);
+    if (problem || value == 0 || !std::binary_search(missed_.begin(), missed_.end(), value)) {
+      return;
+    }
+    problem = DictionaryProblem{EntryOffset(r, c), EntryName(r, c) + " holds " +
+                                                       std::to_string(value) +
+                                                       ", which is not the start of a record"};
+  });
+  return problem;
+}
+
+class IndexCheck::Expected : public ExpectedIndex {
+ public:
+  using ExpectedIndex::ExpectedIndex;
+};
+
+IndexCheck::IndexCheck(const PairIndex& index)
+    : index_(index), expected_(new Expected(index)), starts_(index) {}
+
+IndexCheck::~IndexCheck() = default;
+
+void IndexCheck::Note(const DictionaryRecord& record) {
+  if (first_) {
+    seedFirst_ = record.Offset == FirstRecordOffset && record.Length == 1 &&
+                 record.Word.View() == "a";
+    first_ = false;
+  }
+  starts_.Note(record.Offset);
+  expected_->Note(record);
+  if (expected_->SetAny() || starts_.Named(record.Offset)) words_[record.Offset] = record.Word;
+  last_ = record;
+}
+
+std::optional<DictionaryProblem> IndexCheck::Finish() {
+  if (auto problem = starts_.Finish()) return problem;
+  if (!seedFirst_) {
     return DictionaryProblem{FirstRecordOffset,
                              "the records do not begin with the record of \"a\" (0xE1)"};
   }
-  const auto& bytes = dictionary.Index.Bytes;
+  const auto& bytes = index_.Bytes;
   if (std::all_of(bytes.begin(), bytes.end(), [](std::uint8_t b) { return b == 0; })) {
     return DictionaryProblem{0, "the index is all zero: the compiler did not finish the file"};
   }
-
-  ExpectedIndex expected(dictionary);
-  for (const DictionaryRecord& record : records) expected.Note(record);
-  expected.Finish();
-
-  for (int row = FirstIndexLetter; row <= LastIndexLetter; ++row) {
-    for (int column = FirstIndexLetter; column <= LastIndexLetter; ++column) {
-      auto r = static_cast<std::uint8_t>(row);
-      auto c = static_cast<std::uint8_t>(column);
-      std::uint32_t want = expected.Table().Get(r, c);
-      std::uint32_t have = dictionary.Index.Get(r, c);
-      if (want == have) continue;
-      return DictionaryProblem{EntryOffset(r, c),
-                               EntryName(r, c) + " holds " + Describe(dictionary, have) +
-                                   ", but the records put " + Describe(dictionary, want) +
-                                   " there"};
+  expected_->Finish();
+  words_[last_.Offset] = last_.Word;
+  auto describe = [&](std::uint32_t offset) {
+    if (offset == 0) return std::string("0 (never set)");
+    std::string text = std::to_string(offset);
+    if (auto at = words_.find(offset); at != words_.end()) {
+      text += " (\"" + std::string(at->second.View()) + "\")";
     }
-  }
-  return std::nullopt;
+    return text;
+  };
+  std::optional<DictionaryProblem> problem;
+  ForEachEntry([&](std::uint8_t r, std::uint8_t c) {
+    std::uint32_t want = expected_->Table().Get(r, c);
+    std::uint32_t have = index_.Get(r, c);
+    if (problem || want == have) return;
+    problem = DictionaryProblem{EntryOffset(r, c), EntryName(r, c) + " holds " + describe(have) +
+                                                       ", but the records put " + describe(want) +
+                                                       " there"};
+  });
+  return problem;
+}
+
+ReadOutcome CheckDictionary(DictionaryFile& file) {
+  RecordStream stream(file.Block());
+  stream.Start(FirstRecordOffset, true);
+  IndexCheck check(file.Index());
+  DictionaryRecord record;
+  RecordStream::Step step;
+  while ((step = stream.Next(record)) == RecordStream::Step::Record) check.Note(record);
+  if (step == RecordStream::Step::Failed) return stream.Outcome();
+  if (auto problem = check.Finish()) return ReadOutcome::Damage(problem->Offset, problem->What);
+  return {};
 }
 
 }  // namespace lexiform

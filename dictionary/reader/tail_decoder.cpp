@@ -1,6 +1,7 @@
 #include "dictionary/reader/tail_decoder.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "dictionary/dictionary_format.h"
@@ -29,7 +30,9 @@ CodeMeaning Single(std::uint8_t byte, bool overlaps) {
 
 }  // namespace
 
-CodeMeaning MeaningOfTailCode(std::uint8_t code) {
+namespace {
+
+CodeMeaning WorkOutMeaning(std::uint8_t code) {
   if (code >= kFirstDoubledCode && code <= kLastDoubledCode) {
     auto letter = static_cast<std::uint8_t>(code + DoubledLetterBase);
     return CodeMeaning{{letter, letter, 0, 0}, 2, true};
@@ -47,6 +50,20 @@ CodeMeaning MeaningOfTailCode(std::uint8_t code) {
   }
   return Single(code, false);
 }
+
+// Every code's meaning, worked out once: a record's every tail byte is
+// looked up here.
+const std::array<CodeMeaning, SingleLetterFlag> kMeanings = [] {
+  std::array<CodeMeaning, SingleLetterFlag> table{};
+  for (int code = 0; code < SingleLetterFlag; ++code) {
+    table[code] = WorkOutMeaning(static_cast<std::uint8_t>(code));
+  }
+  return table;
+}();
+
+}  // namespace
+
+CodeMeaning MeaningOfTailCode(std::uint8_t code) { return kMeanings[code & 0x7F]; }
 
 std::uint8_t LetterOfSingleRecord(std::uint8_t record) {
   if (record >= AccentFirst && record <= AccentLast) return record;

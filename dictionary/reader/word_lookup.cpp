@@ -1,6 +1,9 @@
 #include "dictionary/reader/word_lookup.h"
 
-#include <cstdint>
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <vector>
 
 #include "dictionary/accent_fold.h"
 #include "dictionary/reader/canonical_word.h"
@@ -9,51 +12,250 @@ namespace lexiform {
 
 namespace {
 
-std::uint8_t Folded(char c) { return AccentFold(static_cast<std::uint8_t>(c)); }
+// Each column of a row is where the search of some words starts.
+using ColumnMask = std::uint32_t;
+static_assert(IndexLetters <= 32);
+
+constexpr std::uint8_t kLowSevenBits = 0x7F;
+constexpr std::uint64_t kHashBasis = 1469598103934665603ull;
+constexpr std::uint64_t kHashPrime = 1099511628211ull;
 
 bool IsIndexLetter(std::uint8_t byte) {
   return byte >= FirstIndexLetter && byte <= LastIndexLetter;
 }
 
-bool Matches(const DictionaryRecord& record, const std::string& canonical) {
-  return CanonicalOfReadWord(record.Word.View()) == canonical;
+// The canonical form of a word of two or more bytes, byte by byte.
+constexpr std::array<std::uint8_t, 256> kCanonicalByte = [] {
+  std::array<std::uint8_t, 256> table{};
+  for (int b = 0; b < 256; ++b) {
+    table[b] = static_cast<std::uint8_t>(b >= AccentFirst && b <= AccentLast ? b - AccentShift : b);
+  }
+  return table;
+}();
+
+// The canonical form of a rebuilt word into `out` (30 bytes); its length.
+int CanonicalOfRecord(const WordString& word, std::uint8_t* out) {
+  int length = word.Length();
+  if (length == 1) {
+    out[0] = word[0] & kLowSevenBits;
+    return 1;
+  }
+  for (int i = 0; i < length; ++i) out[i] = kCanonicalByte[word[i]];
+  return length;
+}
+
+std::uint64_t Hash(const std::uint8_t* bytes, std::size_t length) {
+  std::uint64_t hash = kHashBasis ^ length;
+  for (std::size_t i = 0; i < length; ++i) hash = (hash ^ bytes[i]) * kHashPrime;
+  return hash;
+}
+
+std::uint64_t Hash(const std::string& text) {
+  return Hash(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+}
+
+// The words of one search by canonical form: each distinct form is a
+// group of the words that share it, found by one probe of an open table.
+class WordTable {
+ public:
+  WordTable(std::span<LookupWord> words, std::span<const std::uint32_t> sorted)
+      : words_(words), sorted_(sorted) {
+    for (std::size_t i = 0; i < sorted.size(); ++i) {
+      if (i == 0 || words[sorted[i]].Canonical != words[sorted[i - 1]].Canonical) {
+        groups_.push_back(static_cast<std::uint32_t>(i));
+      }
+    }
+    groups_.push_back(static_cast<std::uint32_t>(sorted.size()));
+    std::size_t size = std::bit_ceil(2 * groups_.size());
+    slots_.assign(size, 0);
+    mask_ = size - 1;
+    for (std::uint32_t g = 0; g + 1 < groups_.size(); ++g) {
+      std::size_t slot = Hash(Key(g)) & mask_;
+      while (slots_[slot] != 0) slot = (slot + 1) & mask_;
+      slots_[slot] = g + 1;
+    }
+    unfound_ = groups_.size() - 1;
+  }
+
+  // The group of the words whose canonical form is the `length` bytes at
+  // `canonical`, or -1.
+  int Find(const std::uint8_t* canonical, int length) const {
+    auto size = static_cast<std::size_t>(length);
+    for (std::size_t slot = Hash(canonical, size) & mask_; slots_[slot] != 0;
+         slot = (slot + 1) & mask_) {
+      auto g = static_cast<int>(slots_[slot] - 1);
+      const std::string& key = Key(static_cast<std::uint32_t>(g));
+      if (key.size() == size && key.compare(0, size, reinterpret_cast<const char*>(canonical),
+                                            size) == 0) {
+        return g;
+      }
+    }
+    return -1;
+  }
+
+  template <typename Visit>
+  void ForEachWord(int group, Visit visit) {
+    auto g = static_cast<std::uint32_t>(group);
+    for (std::uint32_t i = groups_[g]; i < groups_[g + 1]; ++i) visit(words_[sorted_[i]]);
+  }
+
+  // Marks the words of `canonical` found; false once every word is.
+  bool MarkFound(const std::uint8_t* canonical, int length) {
+    int g = Find(canonical, length);
+    if (g >= 0 && !words_[sorted_[groups_[static_cast<std::uint32_t>(g)]]].Found) {
+      ForEachWord(g, [](LookupWord& word) { word.Found = true; });
+      --unfound_;
+    }
+    return unfound_ != 0;
+  }
+
+ private:
+  const std::string& Key(std::uint32_t g) const { return words_[sorted_[groups_[g]]].Canonical; }
+
+  std::span<LookupWord> words_;
+  std::span<const std::uint32_t> sorted_;
+  std::vector<std::uint32_t> groups_;  // first position in sorted_ of each group, then the end
+  std::vector<std::uint32_t> slots_;   // group + 1, or 0 for an empty slot
+  std::size_t mask_ = 0;
+  std::size_t unfound_ = 0;
+};
+
+std::uint32_t EntryOffset(std::uint8_t row, std::uint8_t column) {
+  return static_cast<std::uint32_t>(PairIndex::EntryNumber(row, column) * PairIndexEntrySize);
+}
+
+ReadOutcome BadRowStart(std::uint8_t row, std::uint32_t value, const char* what) {
+  return ReadOutcome::Damage(EntryOffset(row, FirstIndexLetter),
+                             std::string("index entry (") + static_cast<char>(row) +
+                                 ", a) holds " + std::to_string(value) + ", which is not " + what);
+}
+
+// Every record from the first one.
+ReadOutcome Scan(DictionaryFile& file, WordTable& table) {
+  RecordStream stream(file.Block());
+  if (Status status = stream.Start(FirstRecordOffset); status != 0) {
+    return ReadOutcome::Failed(status);
+  }
+  DictionaryRecord record;
+  std::uint8_t canonical[MaxWordLength];
+  RecordStream::Step step;
+  while ((step = stream.Next(record)) == RecordStream::Step::Record) {
+    if (!table.MarkFound(canonical, CanonicalOfRecord(record.Word, canonical))) return {};
+  }
+  return step == RecordStream::Step::End ? ReadOutcome{} : stream.Outcome();
+}
+
+// Row `row` for the words of `table` (all of that row), which start at
+// the columns of `wanted`.
+ReadOutcome SearchRow(DictionaryFile& file, std::uint8_t row, WordTable& table, ColumnMask wanted) {
+  const PairIndex& index = file.Index();
+  const std::uint32_t first = index.Get(row, FirstIndexLetter);
+  if (first == 0) return {};  // the row never opened
+  if (first < FirstRecordOffset) return BadRowStart(row, first, "the start of a record");
+  const std::uint32_t end =
+      row < LastIndexLetter ? index.Get(static_cast<std::uint8_t>(row + 1), FirstIndexLetter) : 0;
+
+  // The columns wanted, by the offset they start at.
+  std::array<std::pair<std::uint32_t, std::uint8_t>, IndexLetters> starts;
+  int columnCount = 0;
+  for (int column = 0; column < IndexLetters; ++column) {
+    if ((wanted >> column & 1) == 0) continue;
+    std::uint32_t start =
+        index.Get(row, static_cast<std::uint8_t>(FirstIndexLetter + column));
+    if (start != 0) starts[columnCount++] = {start, static_cast<std::uint8_t>(column)};
+  }
+  std::sort(starts.begin(), starts.begin() + columnCount);
+
+  RecordStream stream(file.Block());
+  if (Status status = stream.Start(first); status != 0) return ReadOutcome::Failed(status);
+  DictionaryRecord record;
+  std::uint8_t canonical[MaxWordLength];
+  ColumnMask live = 0;
+  int next = 0;
+  for (bool firstRecord = true;; firstRecord = false) {
+    RecordStream::Step step = stream.Next(record);
+    if (step == RecordStream::Step::Failed) return stream.Outcome();
+    if (step == RecordStream::Step::End) return {};
+    if (firstRecord && record.Length != 1) {
+      return BadRowStart(row, first, "the offset of a single-letter record");
+    }
+    if (end != 0 && record.Offset >= end) return {};
+    // A word of another row: the words of this one are behind.
+    std::uint8_t lead = AccentFold(record.Word[0]);
+    if (!firstRecord && lead != row && IsIndexLetter(lead)) return {};
+    while (next < columnCount && starts[next].first <= record.Offset) {
+      live |= ColumnMask{1} << starts[next++].second;
+    }
+    if (live == 0) continue;
+    int group = table.Find(canonical, CanonicalOfRecord(record.Word, canonical));
+    if (group >= 0) {
+      table.ForEachWord(group, [live](LookupWord& word) {
+        if (live >> word.Column & 1) word.Found = true;
+      });
+    }
+  }
+}
+
+// The positions of the words that can be in a dictionary, by row and then
+// canonical form.
+std::vector<std::uint32_t> SortedWords(std::span<const LookupWord> words) {
+  std::vector<std::uint32_t> sorted;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    if (!words[i].Canonical.empty() && !words[i].Found) sorted.push_back(static_cast<std::uint32_t>(i));
+  }
+  std::sort(sorted.begin(), sorted.end(), [&](std::uint32_t a, std::uint32_t b) {
+    if (words[a].Row != words[b].Row) return words[a].Row < words[b].Row;
+    return words[a].Canonical < words[b].Canonical;
+  });
+  return sorted;
 }
 
 }  // namespace
 
-bool FindThroughIndex(const Dictionary& dictionary, std::string_view word) {
-  if (word.empty() || word.size() > MaxWordLength) return false;
-  std::uint8_t row = Folded(word[0]);
-  // The index files no word whose first byte has no row (digits, ß, "{"),
-  // so only the records themselves can tell.
-  if (!IsIndexLetter(row)) return FindByScan(dictionary, word);
-  std::uint8_t column = FirstIndexLetter;
-  if (word.size() > 1 && IsIndexLetter(Folded(word[1]))) column = Folded(word[1]);
-
-  std::uint32_t start = dictionary.Index.Get(row, column);
-  auto at = dictionary.RecordAt(start);
-  if (start == 0 || !at) return false;
-  std::uint32_t nextRow = row < LastIndexLetter
-                              ? dictionary.Index.Get(static_cast<std::uint8_t>(row + 1),
-                                                     FirstIndexLetter)
-                              : 0;
-  std::string canonical = CanonicalOfWord(word);
-  for (std::size_t i = *at; i < dictionary.Records.size(); ++i) {
-    const DictionaryRecord& record = dictionary.Records[i];
-    if (nextRow != 0 && record.Offset >= nextRow) break;
-    if (Folded(static_cast<char>(record.Word[0])) != row) break;
-    if (Matches(record, canonical)) return true;
+LookupWord PrepareLookup(std::string_view word) {
+  LookupWord out;
+  if (word.empty() || word.size() > MaxWordLength) return out;
+  out.Canonical = CanonicalOfWord(word);
+  // Rebuilt words have at most 30 bytes.
+  if (out.Canonical.size() > MaxWordLength) out.Canonical.clear();
+  std::uint8_t row = AccentFold(static_cast<std::uint8_t>(word[0]));
+  if (!IsIndexLetter(row)) return out;
+  out.Row = row;
+  if (word.size() > 1) {
+    std::uint8_t second = AccentFold(static_cast<std::uint8_t>(word[1]));
+    if (IsIndexLetter(second)) out.Column = static_cast<std::uint8_t>(second - FirstIndexLetter);
   }
-  return false;
+  return out;
 }
 
-bool FindByScan(const Dictionary& dictionary, std::string_view word) {
-  if (word.empty() || word.size() > MaxWordLength) return false;
-  std::string canonical = CanonicalOfWord(word);
-  for (const DictionaryRecord& record : dictionary.Records) {
-    if (Matches(record, canonical)) return true;
+ReadOutcome LookUpThroughIndex(DictionaryFile& file, std::span<LookupWord> words) {
+  std::vector<std::uint32_t> sorted = SortedWords(words);
+  std::size_t runStart = 0;
+  while (runStart < sorted.size()) {
+    std::uint8_t row = words[sorted[runStart]].Row;
+    std::size_t runEnd = runStart;
+    ColumnMask wanted = 0;
+    while (runEnd < sorted.size() && words[sorted[runEnd]].Row == row) {
+      wanted |= ColumnMask{1} << words[sorted[runEnd]].Column;
+      ++runEnd;
+    }
+    std::span<const std::uint32_t> run(sorted.data() + runStart, runEnd - runStart);
+    WordTable table(words, run);
+    ReadOutcome outcome = row == 0 ? Scan(file, table) : SearchRow(file, row, table, wanted);
+    if (!outcome.Ok()) return outcome;
+    runStart = runEnd;
   }
-  return false;
+  return {};
+}
+
+ReadOutcome LookUpByScan(DictionaryFile& file, std::span<LookupWord> words) {
+  std::vector<std::uint32_t> sorted = SortedWords(words);
+  std::sort(sorted.begin(), sorted.end(), [&](std::uint32_t a, std::uint32_t b) {
+    return words[a].Canonical < words[b].Canonical;
+  });
+  if (sorted.empty()) return {};
+  WordTable table(words, sorted);
+  return Scan(file, table);
 }
 
 }  // namespace lexiform

@@ -1,77 +1,57 @@
 #include "programs/dump/run_dump.h"
 
 #include <cstdio>
+#include <map>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "dictionary/reader/dictionary_file.h"
-#include "dictionary/reader/dictionary_reader.h"
 #include "dictionary/reader/index_check.h"
+#include "dictionary/reader/record_stream.h"
+#include "programs/support/argument_scan.h"
 #include "programs/support/line_output.h"
+#include "programs/support/program_messages.h"
+#include "wordlist/file_name.h"
 
 namespace lexiform {
 
 namespace {
 
-constexpr char kUsage[] =
-    "USAGE:  lexiform-dump [--index | --records | --check] dictionary_file";
-constexpr const char* kHelp[] = {
-    "Prints the words of a LEXIFORM dictionary, one per line, in file order.",
-    "  --records  offset, bytes and word of every record",
-    "  --index    the 26 x 26 index: row, column, offset and the word there",
-    "  --check    verifies the records and the index; prints ok or the first problem",
-    "  --help     this text",
-    "Exit status: 0 done, 1 damaged dictionary, 2 bad arguments or unreadable file.",
-};
-constexpr char kBadDictionary[] = "Bad dictionary at ";
+constexpr char kProgram[] = "lexiform-dump";
+constexpr char kHelp[] =
+    "Usage: lexiform-dump [OPTION]... DICTIONARY\n"
+    "Print the words of a LEXIFORM dictionary, one per line, in file order, the\n"
+    "seed \"a\" first, as the compiler reads them (code page 437, CR LF): compiling\n"
+    "the output gives the same dictionary again.\n"
+    "\n"
+    "      --utf8           print the words in UTF-8, lines ended by LF\n"
+    "      --records        offset, bytes and word of every record\n"
+    "      --index          the 26 x 26 index: row, column, offset and the word there\n"
+    "      --check          verify the records and the index; print ok or the first\n"
+    "                       problem\n"
+    "      --encoding=ENC   words of --records and --index in ENC: utf-8 or cp437\n"
+    "                       (default: the locale's; cp437 unless it is UTF-8)\n"
+    "      --help           display this help and exit\n"
+    "      --version        output version information and exit\n"
+    "\n"
+    "Exit status: 0 done (or ok), 1 damaged dictionary, 2 trouble (bad arguments,\n"
+    "an unreadable file, a failed write).\n";
 constexpr char kOk[] = "ok";
 
-enum class Mode { Words, Records, Index, Check, Help };
-
-struct Arguments {
-  Mode Chosen = Mode::Words;
-  std::string Name;
-  bool Valid = false;
+enum class Mode { Words, Utf8Words, Records, Index, Check };
+enum OptionId { kUtf8 = 1, kRecords, kIndex, kCheck, kEncoding, kHelpOption, kVersion };
+constexpr OptionSpec kOptions[] = {
+    {"utf8", 0, false, kUtf8},         {"records", 0, false, kRecords},
+    {"index", 0, false, kIndex},       {"check", 0, false, kCheck},
+    {"encoding", 0, true, kEncoding},  {"help", 0, false, kHelpOption},
+    {"version", 0, false, kVersion},
 };
 
-Arguments Parse(int argc, const char* const* argv) {
-  Arguments args;
-  bool modeGiven = false;
-  int names = 0;
-  for (int i = 1; i < argc; ++i) {
-    std::string_view arg = argv[i];
-    Mode mode;
-    if (arg == "--records") {
-      mode = Mode::Records;
-    } else if (arg == "--index") {
-      mode = Mode::Index;
-    } else if (arg == "--check") {
-      mode = Mode::Check;
-    } else if (arg == "--help") {
-      args.Chosen = Mode::Help;
-      args.Valid = true;
-      return args;
-    } else if (arg.starts_with("--")) {
-      return args;
-    } else {
-      args.Name = arg;
-      ++names;
-      continue;
-    }
-    if (modeGiven) return args;
-    modeGiven = true;
-    args.Chosen = mode;
-  }
-  args.Valid = names == 1;
-  return args;
-}
-
-std::string HexBytes(std::span<const std::uint8_t> bytes) {
+std::string HexBytes(const std::uint8_t* bytes, int count) {
   std::string out;
   char text[4];
-  for (std::uint8_t b : bytes) {
-    std::snprintf(text, sizeof text, "%s%02X", out.empty() ? "" : " ", b);
+  for (int i = 0; i < count; ++i) {
+    std::snprintf(text, sizeof text, "%s%02X", i == 0 ? "" : " ", bytes[i]);
     out += text;
   }
   return out;
@@ -79,78 +59,95 @@ std::string HexBytes(std::span<const std::uint8_t> bytes) {
 
 class Dump {
  public:
-  Dump(ProgramIo& io, Arguments args) : out_(io), args_(std::move(args)) {}
+  Dump(ProgramIo& io, ProgramMessages& messages, std::string_view name, Mode mode,
+       TextEncoding encoding)
+      : messages_(messages), name_(name), mode_(mode), encoding_(encoding),
+        out_(io, mode == Mode::Words ? OutputLineEnd::CrLf : OutputLineEnd::Lf) {}
   int Execute();
 
  private:
-  int Finish(int status) { return out_.Flush() ? status : DumpExitTrouble; }
-  void Words();
-  void Records();
-  void Index();
+  int Walk();
+  int Check();
+  int Damaged(const ReadOutcome& outcome);
+  int Finish(int status) {
+    return out_.Flush() ? status : messages_.OutputFailed(out_.Failure());
+  }
+  void PrintIndex(const std::map<std::uint32_t, WordString>& words);
 
+  ProgramMessages& messages_;
+  std::string name_;
+  Mode mode_;
+  TextEncoding encoding_;
   LineOutput out_;
-  Arguments args_;
-  std::vector<std::uint8_t> file_;
-  Dictionary dictionary_;
+  DictionaryFile file_;
 };
 
-int Dump::Execute() {
-  if (args_.Chosen == Mode::Help) {
-    out_.Line(kUsage);
-    for (const char* line : kHelp) out_.Line(line);
-    return Finish(DumpExitOk);
-  }
-  LoadResult load = LoadWholeFile(args_.Name, file_);
-  if (load.FailedAt != LoadStep::Done) {
-    out_.Line((load.FailedAt == LoadStep::Open ? "Could not open " : "Could not read ") +
-              args_.Name);
+int Dump::Damaged(const ReadOutcome& outcome) {
+  if (outcome.Error != 0) {
+    messages_.Error(name_, ReasonOf(outcome.Error));
     return Finish(DumpExitTrouble);
   }
-  auto problem = ReadDictionary(file_, dictionary_);
-  switch (args_.Chosen) {
-    case Mode::Words: Words(); break;
-    case Mode::Records: Records(); break;
-    case Mode::Index: if (!problem) Index(); break;
-    case Mode::Check:
-      if (!problem) problem = CheckIndex(dictionary_);
-      out_.Line(problem ? DescribeProblem(*problem) : kOk);
-      return Finish(problem ? DumpExitDamaged : DumpExitOk);
-    case Mode::Help: break;
-  }
-  if (problem) {
-    out_.Line(kBadDictionary + DescribeProblem(*problem));
-    return Finish(DumpExitDamaged);
-  }
+  messages_.Error(name_, DescribeProblem(outcome.Problem));
+  return Finish(DumpExitDamaged);
+}
+
+int Dump::Execute() {
+  ReadOutcome opened = file_.Open(FileNameString(name_).data());
+  if (!opened.Ok()) return Damaged(opened);
+  return mode_ == Mode::Check ? Check() : Walk();
+}
+
+int Dump::Check() {
+  ReadOutcome outcome = CheckDictionary(file_);
+  if (!outcome.Ok()) return Damaged(outcome);
+  out_.Line(kOk);
   return Finish(DumpExitOk);
 }
 
-void Dump::Words() {
-  const auto& records = dictionary_.Records;
-  for (std::size_t i = 0; i < records.size(); ++i) {
-    // The seed is the compiler's own, not a word of the list.
-    if (i == 0 && records[i].Length == 1 && records[i].Word.View() == "a") continue;
-    out_.Line(records[i].Word.View());
+int Dump::Walk() {
+  RecordStream stream(file_.Block());
+  stream.Start(FirstRecordOffset, true);
+  EntryStartCheck starts(file_.Index());
+  // --index: the words of the records the entries name.
+  std::map<std::uint32_t, WordString> named;
+  DictionaryRecord record;
+  RecordStream::Step step;
+  while ((step = stream.Next(record)) == RecordStream::Step::Record) {
+    starts.Note(record.Offset);
+    switch (mode_) {
+      case Mode::Words: out_.Line(record.Word.View()); break;
+      case Mode::Utf8Words: out_.Line(TextForUser(record.Word.View(), TextEncoding::Utf8)); break;
+      case Mode::Records:
+        out_.Line(std::to_string(record.Offset) + "  " +
+                  HexBytes(stream.RecordBytes(), record.Length) + "  " +
+                  TextForUser(record.Word.View(), encoding_));
+        break;
+      case Mode::Index:
+        if (starts.Named(record.Offset)) named[record.Offset] = record.Word;
+        break;
+      case Mode::Check: break;
+    }
+    // Nothing more can reach a failed output.
+    if (out_.Failure() != 0) return Finish(DumpExitTrouble);
   }
+  if (step == RecordStream::Step::Failed) return Damaged(stream.Outcome());
+  if (auto problem = starts.Finish()) {
+    return Damaged(ReadOutcome::Damage(problem->Offset, problem->What));
+  }
+  if (mode_ == Mode::Index) PrintIndex(named);
+  return Finish(DumpExitOk);
 }
 
-void Dump::Records() {
-  for (const DictionaryRecord& record : dictionary_.Records) {
-    std::span<const std::uint8_t> bytes(file_.data() + record.Offset, record.Length);
-    out_.Line(std::to_string(record.Offset) + "  " + HexBytes(bytes) + "  " +
-              std::string(record.Word.View()));
-  }
-}
-
-void Dump::Index() {
+void Dump::PrintIndex(const std::map<std::uint32_t, WordString>& words) {
   for (int row = FirstIndexLetter; row <= LastIndexLetter; ++row) {
     for (int column = FirstIndexLetter; column <= LastIndexLetter; ++column) {
-      std::uint32_t offset = dictionary_.Index.Get(static_cast<std::uint8_t>(row),
-                                                   static_cast<std::uint8_t>(column));
+      std::uint32_t offset = file_.Index().Get(static_cast<std::uint8_t>(row),
+                                               static_cast<std::uint8_t>(column));
       std::string line = std::string(1, static_cast<char>(row)) + " " +
                          static_cast<char>(column) + " " + std::to_string(offset);
-      if (auto at = dictionary_.RecordAt(offset)) {
+      if (auto at = words.find(offset); at != words.end()) {
         // Appended, not " " + string: GCC 12 at -O3 warns (-Wrestrict) there.
-        line.append(" ").append(dictionary_.Records[*at].Word.View());
+        line.append(" ").append(TextForUser(at->second.View(), encoding_));
       }
       out_.Line(line);
     }
@@ -159,15 +156,51 @@ void Dump::Index() {
 
 }  // namespace
 
-int RunDump(int argc, const char* const* argv, ProgramIo& io) {
-  Arguments args = Parse(argc, argv);
-  if (!args.Valid) {
-    LineOutput out(io);
-    out.Line(kUsage);
-    out.Flush();
-    return DumpExitTrouble;
+int RunDump(int argc, const char* const* argv, ProgramIo& io, TextEncoding encoding) {
+  ProgramMessages messages(io, kProgram);
+  ArgumentScanner scanner(argc, argv, kOptions);
+  Mode mode = Mode::Words;
+  bool modeGiven = false;
+  std::string_view modeName;
+  std::vector<std::string_view> operands;
+  for (ScannedArgument arg = scanner.Next(); arg.What != ScannedArgument::Kind::End;
+       arg = scanner.Next()) {
+    if (arg.What == ScannedArgument::Kind::Error) return messages.UsageError(arg.Problem);
+    if (arg.What == ScannedArgument::Kind::Operand) {
+      operands.push_back(arg.Value);
+      continue;
+    }
+    Mode chosen;
+    std::string_view name;
+    switch (arg.Id) {
+      case kUtf8: chosen = Mode::Utf8Words; name = "--utf8"; break;
+      case kRecords: chosen = Mode::Records; name = "--records"; break;
+      case kIndex: chosen = Mode::Index; name = "--index"; break;
+      case kCheck: chosen = Mode::Check; name = "--check"; break;
+      case kEncoding:
+        if (auto named = EncodingNamed(arg.Value)) {
+          encoding = *named;
+          continue;
+        }
+        return messages.UsageError("unknown encoding '" + std::string(arg.Value) +
+                                   "' (utf-8 or cp437)");
+      case kHelpOption: return messages.Help(kHelp);
+      case kVersion: return messages.Version();
+      default: continue;
+    }
+    if (modeGiven && chosen != mode) {
+      return messages.UsageError("options '" + std::string(modeName) + "' and '" +
+                                 std::string(name) + "' exclude each other");
+    }
+    mode = chosen;
+    modeName = name;
+    modeGiven = true;
   }
-  return Dump(io, std::move(args)).Execute();
+  if (operands.empty()) return messages.UsageError("missing dictionary operand");
+  if (operands.size() > 1) {
+    return messages.UsageError("extra operand '" + std::string(operands[1]) + "'");
+  }
+  return Dump(io, messages, operands.front(), mode, encoding).Execute();
 }
 
 }  // namespace lexiform

@@ -6,108 +6,186 @@
 
 #include "buffile/word_string.h"
 #include "dictionary/reader/dictionary_file.h"
-#include "dictionary/reader/dictionary_reader.h"
 #include "dictionary/reader/word_lookup.h"
-#include "wordlist/lower_case.h"
+#include "programs/lookup/input_lines.h"
+#include "programs/support/argument_scan.h"
 #include "programs/support/line_output.h"
+#include "programs/support/program_messages.h"
+#include "wordlist/file_name.h"
+#include "wordlist/lower_case.h"
 
 namespace lexiform {
 
 namespace {
 
-constexpr char kUsage[] = "USAGE:  lexiform-lookup [--scan] dictionary_file word...";
-constexpr const char* kHelp[] = {
-    "Looks each word up in a LEXIFORM dictionary and prints it with found or not found.",
-    "Words are compared as the spelling checker compares them: A to Z lower-cased,",
-    "through the index entry of their first two letters.",
-    "  --scan  searches every record instead of going through the index",
-    "  --help  this text",
-    "Exit status: 0 all found, 1 some not found, 2 bad arguments or dictionary.",
-};
-constexpr char kBadDictionary[] = "Bad dictionary at ";
+constexpr char kProgram[] = "lexiform-lookup";
+constexpr char kHelp[] =
+    "Usage: lexiform-lookup [OPTION]... DICTIONARY [WORD]...\n"
+    "Look each WORD up in a LEXIFORM dictionary the way the spelling checker does:\n"
+    "A to Z lower-cased, through the index entry of the first two letters.\n"
+    "With no WORD, or when WORD is -, read words from standard input, one per line.\n"
+    "Prints each word followed by \"found\" or \"not found\".\n"
+    "\n"
+    "  -q, --quiet          print only the words not found, one per line\n"
+    "      --scan           search every record instead of going through the index\n"
+    "      --encoding=ENC   words are in ENC: utf-8 or cp437 (default: the locale's;\n"
+    "                       cp437 unless it is UTF-8)\n"
+    "      --help           display this help and exit\n"
+    "      --version        output version information and exit\n"
+    "\n"
+    "Exit status: 0 all found, 1 some not found, 2 trouble (bad arguments,\n"
+    "an unreadable or damaged dictionary, a failed write).\n";
 constexpr char kFound[] = " found";
 constexpr char kNotFound[] = " not found";
+constexpr char kStandardInput[] = "-";
+// Words looked up together: the rows they need are read once for all.
+constexpr std::size_t kBatchWords = 16384;
 
-struct Arguments {
-  bool Scan = false;
-  bool Help = false;
-  std::string Name;
-  std::vector<std::string_view> Words;
-  bool Valid = false;
+enum OptionId { kScan = 1, kQuiet, kEncoding, kHelpOption, kVersion };
+constexpr OptionSpec kOptions[] = {
+    {"scan", 0, false, kScan},         {"quiet", 'q', false, kQuiet},
+    {"encoding", 0, true, kEncoding},  {"help", 0, false, kHelpOption},
+    {"version", 0, false, kVersion},
 };
 
-Arguments Parse(int argc, const char* const* argv) {
-  Arguments args;
-  bool named = false;
-  for (int i = 1; i < argc; ++i) {
-    std::string_view arg = argv[i];
-    if (!named && arg == "--scan") {
-      args.Scan = true;
-    } else if (!named && arg == "--help") {
-      args.Help = true;
-      args.Valid = true;
-      return args;
-    } else if (!named && arg.starts_with("--")) {
-      return args;
-    } else if (!named) {
-      args.Name = arg;
-      named = true;
-    } else {
-      args.Words.push_back(arg);
-    }
+class Lookup {
+ public:
+  Lookup(ProgramIo& io, ProgramMessages& messages, std::string_view dictionary, bool scan,
+         bool quiet, TextEncoding encoding)
+      : io_(io), messages_(messages), name_(dictionary), scan_(scan), quiet_(quiet),
+        encoding_(encoding), out_(io) {}
+
+  int Run(const std::vector<std::string_view>& words);
+
+ private:
+  bool Add(std::string_view text);
+  bool FromInput();
+  bool LookUp();
+  int Trouble(std::string_view file, std::string_view reason) {
+    messages_.Error(file, reason);
+    return LookupExitTrouble;
   }
-  args.Valid = named && !args.Words.empty();
-  return args;
+
+  ProgramIo& io_;
+  ProgramMessages& messages_;
+  std::string name_;
+  bool scan_;
+  bool quiet_;
+  TextEncoding encoding_;
+  LineOutput out_;
+  DictionaryFile file_;
+  std::vector<LookupWord> batch_;
+  std::vector<std::string> texts_;
+  bool allFound_ = true;
+  bool toldUnrepresentable_ = false;
+  int failure_ = 0;
+};
+
+int Lookup::Run(const std::vector<std::string_view>& words) {
+  ReadOutcome opened = file_.Open(FileNameString(name_).data());
+  if (opened.Error != 0) return Trouble(name_, ReasonOf(opened.Error));
+  if (opened.Damaged) return Trouble(name_, DescribeProblem(opened.Problem));
+  bool going = true;
+  if (words.empty()) going = FromInput();
+  for (std::size_t i = 0; going && i < words.size(); ++i) {
+    going = words[i] == kStandardInput ? FromInput() : Add(words[i]);
+  }
+  if (going) going = LookUp();
+  if (failure_ != 0) return failure_;
+  if (!out_.Flush()) return messages_.OutputFailed(out_.Failure());
+  return allFound_ ? LookupExitAllFound : LookupExitSomeMissing;
 }
 
-// The word as the spelling checker holds it: A to Z lower-cased. Words
-// too long for a WordString can be in no dictionary, and stay as given.
-std::string Lowered(std::string_view word) {
-  if (word.size() > WordStringCapacity) return std::string(word);
-  WordString lowered;
-  lowered.Assign(word);
-  LowerCaseAscii(lowered);
-  return std::string(lowered.View());
+bool Lookup::FromInput() {
+  InputLines lines(io_);
+  std::string line;
+  while (lines.Next(line)) {
+    if (!Add(line)) return false;
+  }
+  if (lines.Error() != 0) {
+    failure_ = Trouble("standard input", ReasonOf(lines.Error()));
+    return false;
+  }
+  return true;
+}
+
+bool Lookup::Add(std::string_view text) {
+  UserWord word = WordFromUser(text, encoding_);
+  if (!word.Representable && !toldUnrepresentable_) {
+    messages_.Error(text, "holds a character that code page 437 lacks; no dictionary holds it");
+    toldUnrepresentable_ = true;
+  }
+  LookupWord prepared;
+  if (word.Representable && word.Cp437.size() <= WordStringCapacity) {
+    WordString lowered;
+    lowered.Assign(word.Cp437);
+    LowerCaseAscii(lowered);
+    prepared = PrepareLookup(lowered.View());
+  }
+  batch_.push_back(std::move(prepared));
+  texts_.emplace_back(text);
+  return batch_.size() < kBatchWords || LookUp();
+}
+
+bool Lookup::LookUp() {
+  ReadOutcome outcome =
+      scan_ ? LookUpByScan(file_, batch_) : LookUpThroughIndex(file_, batch_);
+  if (!outcome.Ok()) {
+    failure_ = Trouble(name_, outcome.Error != 0 ? ReasonOf(outcome.Error)
+                                                 : DescribeProblem(outcome.Problem));
+    return false;
+  }
+  for (std::size_t i = 0; i < batch_.size(); ++i) {
+    bool found = batch_[i].Found;
+    allFound_ = allFound_ && found;
+    if (quiet_) {
+      if (!found) out_.Line(texts_[i]);
+    } else {
+      out_.Line(texts_[i] + (found ? kFound : kNotFound));
+    }
+  }
+  batch_.clear();
+  texts_.clear();
+  if (out_.Failure() != 0) {
+    failure_ = messages_.OutputFailed(out_.Failure());
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
 
-int RunLookup(int argc, const char* const* argv, ProgramIo& io) {
-  Arguments args = Parse(argc, argv);
-  LineOutput out(io);
-  auto finish = [&out](int status) { return out.Flush() ? status : LookupExitTrouble; };
-  if (!args.Valid) {
-    out.Line(kUsage);
-    return finish(LookupExitTrouble);
+int RunLookup(int argc, const char* const* argv, ProgramIo& io, TextEncoding encoding) {
+  ProgramMessages messages(io, kProgram);
+  ArgumentScanner scanner(argc, argv, kOptions);
+  bool scan = false;
+  bool quiet = false;
+  std::vector<std::string_view> operands;
+  for (ScannedArgument arg = scanner.Next(); arg.What != ScannedArgument::Kind::End;
+       arg = scanner.Next()) {
+    if (arg.What == ScannedArgument::Kind::Error) return messages.UsageError(arg.Problem);
+    if (arg.What == ScannedArgument::Kind::Operand) {
+      operands.push_back(arg.Value);
+      continue;
+    }
+    switch (arg.Id) {
+      case kScan: scan = true; break;
+      case kQuiet: quiet = true; break;
+      case kEncoding:
+        if (auto named = EncodingNamed(arg.Value)) {
+          encoding = *named;
+        } else {
+          return messages.UsageError("unknown encoding '" + std::string(arg.Value) +
+                                     "' (utf-8 or cp437)");
+        }
+        break;
+      case kHelpOption: return messages.Help(kHelp);
+      case kVersion: return messages.Version();
+    }
   }
-  if (args.Help) {
-    out.Line(kUsage);
-    for (const char* line : kHelp) out.Line(line);
-    return finish(LookupExitAllFound);
-  }
-
-  std::vector<std::uint8_t> file;
-  LoadResult load = LoadWholeFile(args.Name, file);
-  if (load.FailedAt != LoadStep::Done) {
-    out.Line((load.FailedAt == LoadStep::Open ? "Could not open " : "Could not read ") +
-             args.Name);
-    return finish(LookupExitTrouble);
-  }
-  Dictionary dictionary;
-  if (auto problem = ReadDictionary(file, dictionary)) {
-    out.Line(kBadDictionary + DescribeProblem(*problem));
-    return finish(LookupExitTrouble);
-  }
-
-  bool allFound = true;
-  for (std::string_view word : args.Words) {
-    std::string lowered = Lowered(word);
-    bool found = args.Scan ? FindByScan(dictionary, lowered)
-                           : FindThroughIndex(dictionary, lowered);
-    allFound = allFound && found;
-    out.Line(std::string(word) + (found ? kFound : kNotFound));
-  }
-  return finish(allFound ? LookupExitAllFound : LookupExitSomeMissing);
+  if (operands.empty()) return messages.UsageError("missing dictionary operand");
+  std::vector<std::string_view> words(operands.begin() + 1, operands.end());
+  return Lookup(io, messages, operands.front(), scan, quiet, encoding).Run(words);
 }
 
 }  // namespace lexiform

@@ -1,7 +1,8 @@
-// Standard output of the companion programs: lines ending in CR LF, like
-// every line the compiler prints, collected and written in large pieces so
-// that a dump of many words takes few writes. After the first failed write
-// nothing more is written and the failure's code is kept.
+// Standard output of the companion programs: lines ending in LF, or in
+// CR LF where the output is a word list for the compiler, collected and
+// written in large pieces so that a dump of many words takes few writes.
+// After the first failed write nothing more is written and the failure's
+// code is kept.
 #pragma once
 
 #include <string>
@@ -11,15 +12,19 @@
 
 namespace lexiform {
 
+// How each line ends.
+enum class OutputLineEnd { Lf, CrLf };
+
 class LineOutput {
  public:
-  explicit LineOutput(ProgramIo& io) : io_(io) {}
+  explicit LineOutput(ProgramIo& io, OutputLineEnd end = OutputLineEnd::Lf)
+      : io_(io), end_(end == OutputLineEnd::CrLf ? "\r\n" : "\n") {}
   ~LineOutput() = default;
   LineOutput(const LineOutput&) = delete;
   LineOutput& operator=(const LineOutput&) = delete;
 
   void Line(std::string_view text) {
-    pending_.append(text).append(kLineEnd);
+    pending_.append(text).append(end_);
     if (pending_.size() >= kWriteSize) Flush();
   }
 
@@ -32,10 +37,10 @@ class LineOutput {
   Status Failure() const { return failure_; }
 
  private:
-  static constexpr char kLineEnd[] = "\r\n";
   static constexpr std::size_t kWriteSize = 1 << 16;
 
   ProgramIo& io_;
+  std::string_view end_;
   std::string pending_;
   Status failure_ = 0;
 };

@@ -32,4 +32,15 @@ Status ProcessProgramIo::WriteErr(const void* bytes, std::size_t count) {
   return WriteAllTo(STDERR_FILENO, bytes, count);
 }
 
+Status ProcessProgramIo::ReadIn(void* bytes, std::size_t count, std::size_t* got) {
+  for (;;) {
+    ssize_t n = ::read(STDIN_FILENO, bytes, count);
+    if (n >= 0) {
+      *got = static_cast<std::size_t>(n);
+      return 0;
+    }
+    if (errno != EINTR) return static_cast<Status>(errno);
+  }
+}
+
 }  // namespace lexiform

@@ -1,5 +1,6 @@
 #include "programs/support/program_messages.h"
 
+#include <cerrno>
 #include <cstring>
 
 #include "lexiform_version.h"
@@ -24,6 +25,11 @@ int ProgramMessages::UsageError(std::string_view problem) {
   Error(problem);
   std::string hint = "Try '" + program_ + " --help' for more information.\n";
   io_.WriteErr(hint.data(), hint.size());
+  return ExitTrouble;
+}
+
+int ProgramMessages::OutputFailed(Status code) {
+  if (code != EPIPE) Error("standard output", ReasonOf(code));
   return ExitTrouble;
 }
 

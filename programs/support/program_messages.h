@@ -38,6 +38,10 @@ class ProgramMessages {
   // `text` as it stands, on standard output; ExitDone, or ExitTrouble with
   // an error when standard output fails.
   int Help(std::string_view text);
+  // A failed write of standard output: "program: standard output: reason",
+  // except for a reader that has gone away (EPIPE), which wants no more
+  // and hears nothing; returns ExitTrouble.
+  int OutputFailed(Status code);
   // "program (LEXIFORM) VERSION" on standard output, as Help.
   int Version();
 

@@ -6,7 +6,7 @@
 #include <random>
 
 #include "dictionary/reader/canonical_word.h"
-#include "dictionary/reader/index_check.h"
+#include "tests/dictionary/dictionary_reading.h"
 #include "tests/dictionary/record_writer.h"
 #include "tests/dictionary/word_lists.h"
 
@@ -16,9 +16,10 @@ namespace {
 using testing::CompileWords;
 
 std::optional<DictionaryProblem> Check(const testing::Bytes& file) {
-  Dictionary d;
-  if (auto problem = ReadDictionary(file, d)) return problem;
-  return CheckIndex(d);
+  ReadOutcome outcome = testing::CheckAll(file);
+  EXPECT_EQ(outcome.Error, 0);
+  if (outcome.Damaged) return outcome.Problem;
+  return std::nullopt;
 }
 
 struct ListCase {

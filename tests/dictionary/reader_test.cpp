@@ -5,7 +5,7 @@
 #include <random>
 
 #include "dictionary/reader/canonical_word.h"
-#include "dictionary/reader/dictionary_reader.h"
+#include "tests/dictionary/dictionary_reading.h"
 #include "tests/dictionary/record_writer.h"
 #include "tests/dictionary/word_lists.h"
 
@@ -14,18 +14,15 @@ namespace {
 
 using testing::Bytes;
 using testing::CompileWords;
+using testing::ReadAll;
+using testing::ReadBack;
+using testing::WordsOf;
 
 // A file with an all-zero index and the given records.
 Bytes FileOf(const Bytes& records) {
   Bytes file(PairIndexSize + records.size(), 0);
   std::copy(records.begin(), records.end(), file.begin() + PairIndexSize);
   return file;
-}
-
-std::vector<std::string> Words(const Dictionary& dictionary) {
-  std::vector<std::string> out;
-  for (const DictionaryRecord& r : dictionary.Records) out.emplace_back(r.Word.View());
-  return out;
 }
 
 struct ReadCase {
@@ -63,17 +60,15 @@ const ReadCase kReadCases[] = {
 
 TEST(ReaderTest, ReadsTheDocumentedRecords) {
   for (const ReadCase& c : kReadCases) {
-    Dictionary d;
-    Bytes file = FileOf(c.records);
-    auto problem = ReadDictionary(file, d);
-    ASSERT_FALSE(problem) << c.what << ": " << DescribeProblem(*problem);
-    EXPECT_EQ(Words(d), c.words) << c.what;
+    ReadBack d = ReadAll(FileOf(c.records));
+    ASSERT_TRUE(d.Outcome.Ok()) << c.what << ": " << DescribeProblem(d.Outcome.Problem);
+    EXPECT_EQ(WordsOf(d), c.words) << c.what;
   }
 }
 
 TEST(ReaderTest, OffsetsAndLengthsTileTheRecords) {
-  Dictionary d;
-  ASSERT_FALSE(ReadDictionary(FileOf({0xE1, 0x01, 0x02, 0x65, 0xF9, 0x21, 0x01, 0x63, 0x74, 0xA3}), d));
+  ReadBack d = ReadAll(FileOf({0xE1, 0x01, 0x02, 0x65, 0xF9, 0x21, 0x01, 0x63, 0x74, 0xA3}));
+  ASSERT_TRUE(d.Outcome.Ok());
   ASSERT_EQ(d.Records.size(), 4u);
   std::uint32_t at = FirstRecordOffset;
   for (const DictionaryRecord& r : d.Records) {
@@ -81,8 +76,6 @@ TEST(ReaderTest, OffsetsAndLengthsTileTheRecords) {
     at += r.Length;
   }
   EXPECT_EQ(at, FirstRecordOffset + 10);
-  EXPECT_EQ(d.RecordAt(2709), 2u);
-  EXPECT_FALSE(d.RecordAt(2706));
 }
 
 // Words as the encoder writes them come back byte for byte, when they hold
@@ -93,10 +86,9 @@ TEST(ReaderTest, GeneratedListsComeBackAsCompiled) {
     std::vector<std::string> words = testing::AcceptedWords(
         testing::RandomWords(random, 40, testing::kPlainAlphabet));
     auto compiled = CompileWords(words);
-    Dictionary d;
-    auto problem = ReadDictionary(compiled.File, d);
-    ASSERT_FALSE(problem) << DescribeProblem(*problem);
-    std::vector<std::string> read = Words(d);
+    ReadBack d = ReadAll(compiled.File);
+    ASSERT_TRUE(d.Outcome.Ok()) << DescribeProblem(d.Outcome.Problem);
+    std::vector<std::string> read = WordsOf(d);
     ASSERT_EQ(read.size(), words.size() + 1);
     EXPECT_EQ(read.front(), "a");
     read.erase(read.begin());
@@ -115,8 +107,8 @@ TEST(ReaderTest, OverlappingCodesKeepTheCanonicalForm) {
     std::vector<std::string> words = testing::AcceptedWords(
         testing::RandomWords(random, 40, testing::kDigitAlphabet, kOneByteWords));
     auto compiled = CompileWords(words);
-    Dictionary d;
-    ASSERT_FALSE(ReadDictionary(compiled.File, d));
+    ReadBack d = ReadAll(compiled.File);
+    ASSERT_TRUE(d.Outcome.Ok());
     ASSERT_EQ(d.Records.size(), words.size() + 1);
     for (std::size_t i = 0; i < words.size(); ++i) {
       EXPECT_EQ(CanonicalOfReadWord(d.Records[i + 1].Word.View()), CanonicalOfWord(words[i]))
@@ -166,11 +158,11 @@ TEST(ReaderTest, DamageIsReportedWithItsOffset) {
       {"entry inside the index", WithEntry(FileOf({0xE1}), 26, 4), 104, "index entry (b, a)"},
   };
   for (const DamageCase& c : cases) {
-    Dictionary d;
-    auto problem = ReadDictionary(c.file, d);
-    ASSERT_TRUE(problem) << c.what;
-    EXPECT_EQ(problem->Offset, c.offset) << c.what;
-    EXPECT_NE(problem->What.find(c.says), std::string::npos) << c.what << ": " << problem->What;
+    ReadBack d = ReadAll(c.file);
+    ASSERT_TRUE(d.Outcome.Damaged) << c.what;
+    EXPECT_EQ(d.Outcome.Problem.Offset, c.offset) << c.what;
+    EXPECT_NE(d.Outcome.Problem.What.find(c.says), std::string::npos)
+        << c.what << ": " << d.Outcome.Problem.What;
   }
 }
 
@@ -193,9 +185,10 @@ TEST(ReaderTest, RandomAndMutatedFilesFailCleanly) {
       }
       if (round % 3 == 2) file.resize(random() % (file.size() + 1));
     }
-    Dictionary d;
-    if (auto problem = ReadDictionary(file, d)) {
-      EXPECT_LE(problem->Offset, file.size());
+    ReadBack d = ReadAll(file);
+    EXPECT_EQ(d.Outcome.Error, 0);
+    if (d.Outcome.Damaged) {
+      EXPECT_LE(d.Outcome.Problem.Offset, file.size());
     }
     for (const DictionaryRecord& r : d.Records) {
       EXPECT_GE(r.Word.Length(), MinWordLength);

@@ -4,18 +4,21 @@
 #include <random>
 #include <set>
 
-#include "dictionary/reader/word_lookup.h"
+#include "tests/dictionary/dictionary_reading.h"
 #include "tests/dictionary/record_writer.h"
 #include "tests/dictionary/word_lists.h"
 
 namespace lexiform {
 namespace {
 
-Dictionary Read(const std::vector<std::string>& words) {
-  Dictionary d;
-  auto problem = ReadDictionary(testing::CompileWords(words).File, d);
-  EXPECT_FALSE(problem) << DescribeProblem(*problem);
-  return d;
+using testing::Bytes;
+using testing::FindByScan;
+using testing::FindThroughIndex;
+
+Bytes Read(const std::vector<std::string>& words) {
+  Bytes file = testing::CompileWords(words).File;
+  EXPECT_TRUE(testing::CheckAll(file).Ok());
+  return file;
 }
 
 // Words that sort before, between and after the words of each row, and
@@ -41,7 +44,7 @@ TEST(WordLookupTest, IndexAgreesWithScanOnAlphabeticalLists) {
   std::mt19937 random(13);
   for (int round = 0; round < 100; ++round) {
     std::vector<std::string> words = testing::AlphabeticalList(random, 120);
-    Dictionary d = Read(words);
+    Bytes d = Read(words);
     for (const std::string& w : words) {
       EXPECT_TRUE(FindByScan(d, w)) << w;
       EXPECT_TRUE(FindThroughIndex(d, w)) << w;
@@ -57,7 +60,7 @@ TEST(WordLookupTest, IndexAgreesWithScanOnAlphabeticalLists) {
 }
 
 TEST(WordLookupTest, RowsThatNeverOpened) {
-  Dictionary d = Read({"abbey", "b", "bored", "c", "cat"});
+  Bytes d = Read({"abbey", "b", "bored", "c", "cat"});
   for (const char* w : {"d", "dog", "zebra", "\x82lan"}) {
     EXPECT_FALSE(FindThroughIndex(d, w)) << w;
     EXPECT_FALSE(FindByScan(d, w)) << w;
@@ -70,7 +73,7 @@ TEST(WordLookupTest, WordsWithoutARow) {
   std::vector<std::string> words = {"'tis", "1st"};
   for (char c = 'b'; c <= 'z'; ++c) words.emplace_back(1, c);
   for (const char* w : {"zeta", "{b", "\xE1", "\xE1" "e", "\xFA", "\xFA" "b"}) words.push_back(w);
-  Dictionary d = Read(words);
+  Bytes d = Read(words);
   for (const std::string& w : words) EXPECT_TRUE(FindThroughIndex(d, w)) << w;
   for (const char* w : {"2nd", "{c", "\xE1" "x"}) {
     EXPECT_FALSE(FindThroughIndex(d, w)) << w;
@@ -95,7 +98,7 @@ const CanonicalCase kSame[] = {
 
 TEST(WordLookupTest, CanonicalFormsAreCompared) {
   for (const CanonicalCase& c : kSame) {
-    Dictionary d = Read(c.words);
+    Bytes d = Read(c.words);
     EXPECT_TRUE(FindByScan(d, c.query)) << c.what;
     EXPECT_TRUE(FindThroughIndex(d, c.query)) << c.what;
   }
@@ -108,7 +111,7 @@ TEST(WordLookupTest, SameWordFiledElsewhere) {
       {"token character for its letters", {"a\"d", "b"}, "aedd"},
   };
   for (const CanonicalCase& c : cases) {
-    Dictionary d = Read(c.words);
+    Bytes d = Read(c.words);
     EXPECT_TRUE(FindByScan(d, c.query)) << c.what;
     EXPECT_FALSE(FindThroughIndex(d, c.query)) << c.what;
   }
@@ -116,10 +119,10 @@ TEST(WordLookupTest, SameWordFiledElsewhere) {
 
 // Out of order, the index can miss what a scan finds.
 TEST(WordLookupTest, ScanFindsWhatAnUnorderedIndexMisses) {
-  Dictionary d = Read({"b", "bz", "ca", "bc", "c"});
+  Bytes d = Read({"b", "bz", "ca", "bc", "c"});
   EXPECT_TRUE(FindByScan(d, "bc"));
   EXPECT_FALSE(FindThroughIndex(d, "bc"));
-  Dictionary lagging = Read({"am", "c", "cat"});
+  Bytes lagging = Read({"am", "c", "cat"});
   EXPECT_TRUE(FindByScan(lagging, "cat"));
   EXPECT_FALSE(FindThroughIndex(lagging, "cat"));
 }

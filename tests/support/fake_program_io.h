@@ -1,8 +1,9 @@
-// A ProgramIo for running a companion in-process: standard output and
-// standard error are captured, and writes to standard output can be made
-// to fail from a chosen one on.
+// A ProgramIo for running a companion in-process: standard input comes
+// from In, standard output and standard error are captured, and writes to
+// standard output can be made to fail from a chosen one on.
 #pragma once
 
+#include <algorithm>
 #include <string>
 
 #include "programs/support/program_io.h"
@@ -22,16 +23,26 @@ class FakeProgramIo : public ProgramIo {
     return 0;
   }
 
+  Status ReadIn(void* bytes, std::size_t count, std::size_t* got) override {
+    std::size_t n = std::min(count, In.size() - inAt_);
+    std::copy(In.data() + inAt_, In.data() + inAt_ + n, static_cast<char*>(bytes));
+    inAt_ += n;
+    *got = n;
+    return 0;
+  }
+
   // Makes the n-th write to standard output (from 1) and every later one fail.
   void FailOutFrom(std::size_t n, Status error) {
     failOutFrom_ = n;
     outError_ = error;
   }
 
+  std::string In;
   std::string Out;
   std::string Err;
 
  private:
+  std::size_t inAt_ = 0;
   std::size_t outWrites_ = 0;
   std::size_t failOutFrom_ = 0;
   Status outError_ = 0;

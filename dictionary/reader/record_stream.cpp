@@ -1,0 +1,149 @@
+#include "dictionary/reader/record_stream.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+
+#include "buffile/buf_navigation.h"
+#include "dictionary/reader/tail_decoder.h"
+
+namespace lexiform {
+
+namespace {
+
+constexpr std::uint8_t kCertainLeadLimit = 2;
+constexpr std::uint8_t kPluralLetter = 's';
+constexpr std::uint8_t kCodeBits = 0x7F;
+
+std::string Hex(std::uint8_t byte) {
+  char text[8];
+  std::snprintf(text, sizeof text, "0x%02X", byte);
+  return text;
+}
+
+std::string TooLong() {
+  return "the word is longer than " + std::to_string(MaxWordLength) + " bytes";
+}
+
+}  // namespace
+
+const char FileTooLargeText[] =
+    "the file is larger than 4 GiB, past what the index's 32-bit offsets reach";
+
+std::string DescribeProblem(const DictionaryProblem& problem) {
+  return "offset " + std::to_string(problem.Offset) + ": " + problem.What;
+}
+
+Status RecordStream::Start(std::uint32_t offset, bool positioned) {
+  prev_ = DictionaryRecord{};
+  at_ = offset;
+  outcome_ = ReadOutcome{};
+  if (positioned) return 0;
+  return BufSeekRead(block_, SeekFromStart, static_cast<std::uint16_t>(offset & 0xFFFF),
+                     static_cast<std::uint16_t>(offset >> 16));
+}
+
+RecordStream::Step RecordStream::Fail(std::string what) {
+  outcome_ = ReadOutcome::Damage(at_, std::move(what));
+  return Step::Failed;
+}
+
+bool RecordStream::Byte(std::uint8_t& byte, bool first) {
+  Status status = BufGetChar(block_, &byte);
+  if (status == 0) {
+    bytes_[taken_++] = byte;
+    return true;
+  }
+  if (status == EOVERFLOW) {
+    outcome_ = ReadOutcome::Damage(MaxDictionarySize, FileTooLargeText);
+  } else if (status != BufStatusEof) {
+    outcome_ = ReadOutcome::Failed(status);
+  } else if (!first) {
+    outcome_ = ReadOutcome::Damage(at_, "the record is cut off by the end of the file");
+  }
+  return false;
+}
+
+// False when the word would pass 30 bytes.
+bool RecordStream::Append(const std::uint8_t* bytes, int count, bool overlaps) {
+  if (length_ + count > MaxWordLength) return false;
+  for (int i = 0; i < count; ++i) {
+    word_[length_++] = bytes[i];
+    if (certainRun_ && !overlaps && certain_ < kCertainLeadLimit) ++certain_;
+  }
+  if (overlaps) certainRun_ = false;
+  return true;
+}
+
+RecordStream::Step RecordStream::DecodeFrontCoded(std::uint8_t prefix) {
+  if (prefix > prev_.Word.Length()) {
+    return Fail("prefix length " + std::to_string(prefix) +
+                " is longer than the previous word (" + std::to_string(prev_.Word.Length()) +
+                " bytes)");
+  }
+  for (int i = 0; i < prefix; ++i) {
+    bool inherited = i < prev_.CertainLead;
+    Append(prev_.Word.Text() + i, 1, !inherited);
+  }
+  std::uint8_t byte = 0;
+  if (!Byte(byte, false)) return Step::Failed;
+  if (byte == EndOfWordFlag) {
+    if (length_ == 0) return Fail("the record holds an empty word");
+    return Step::Record;
+  }
+  for (;;) {
+    CodeMeaning meaning = MeaningOfTailCode(byte & kCodeBits);
+    if (!Append(meaning.Bytes, meaning.Count, meaning.Overlaps)) return Fail(TooLong());
+    if (byte & EndOfWordFlag) return Step::Record;
+    if (!Byte(byte, false)) return Step::Failed;
+  }
+}
+
+RecordStream::Step RecordStream::Next(DictionaryRecord& record) {
+  if (!outcome_.Ok()) return Step::Failed;
+  taken_ = 0;
+  length_ = 0;
+  certain_ = 0;
+  certainRun_ = true;
+  std::uint8_t first = 0;
+  if (at_ > MaxDictionarySize) {
+    outcome_ = ReadOutcome::Damage(MaxDictionarySize, FileTooLargeText);
+    return Step::Failed;
+  }
+  if (!Byte(first, true)) return outcome_.Ok() ? Step::End : Step::Failed;
+  std::uint8_t shared = 0;
+  if (first >= SingleLetterFlag) {
+    word_[0] = LetterOfSingleRecord(first);
+    length_ = 1;
+    certain_ = SingleRecordOverlaps(first) ? 0 : 1;
+  } else if (first == PluralRecord) {
+    if (!Append(prev_.Word.Text(), prev_.Word.Length(), false) ||
+        !Append(&kPluralLetter, 1, false)) {
+      return Fail(TooLong());
+    }
+    // The previous word's certain bytes, and the "s" when all of them are.
+    std::uint8_t prevLength = prev_.Word.Length();
+    certain_ = std::min(prev_.CertainLead, prevLength);
+    if (certain_ == prevLength && certain_ < kCertainLeadLimit) ++certain_;
+    shared = prevLength;
+  } else if (first <= MaxPrefixLength) {
+    shared = first;
+    if (Step step = DecodeFrontCoded(first); step != Step::Record) return step;
+  } else {
+    return Fail("the byte " + Hex(first) + " begins no kind of record");
+  }
+  if (at_ + static_cast<std::uint64_t>(taken_) > MaxDictionarySize + 1) {
+    outcome_ = ReadOutcome::Damage(MaxDictionarySize, FileTooLargeText);
+    return Step::Failed;
+  }
+  record.Offset = static_cast<std::uint32_t>(at_);
+  record.Length = static_cast<std::uint8_t>(taken_);
+  record.Word.Assign(word_, static_cast<std::size_t>(length_));
+  record.CertainLead = certain_;
+  record.Shared = shared;
+  prev_ = record;
+  at_ += static_cast<std::uint64_t>(taken_);
+  return Step::Record;
+}
+
+}  // namespace lexiform

@@ -1,0 +1,111 @@
+// The records of a dictionary read one after another: the inverse of the
+// compiler, from any record offset, through the buffered file facility.
+// Only the record being read and the word before it are held, so memory
+// does not grow with the file.
+//
+// Words come back in the compiler's input form: where a code could stand
+// for an accented byte or for something else, the accented byte 0x80 to
+// 0xA8 is taken (tail_decoder.h). That is the form a word list holds, so a
+// list compiled, read back and compiled again gives the same file as long
+// as its words use no overlapping codes. To compare words, use their
+// canonical forms (canonical_word.h): two words are the same in a
+// dictionary exactly when their canonical forms are equal.
+//
+// A damaged record is reported with its file offset and what is wrong
+// there; no byte past a word's 30 is ever touched, and a file that goes on
+// past the 32-bit offsets of the index is damaged.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "buffile/file_block.h"
+#include "buffile/word_string.h"
+#include "dictionary/dictionary_format.h"
+
+namespace lexiform {
+
+struct DictionaryRecord {
+  std::uint32_t Offset = 0;  // file offset of the record's first byte
+  std::uint8_t Length = 0;   // bytes of the record
+  WordString Word;           // 1 to 30 bytes, in input form
+  // How many leading bytes of Word (0 to 2) are certainly the compiled
+  // word's own: none of them came from a code that overlaps.
+  std::uint8_t CertainLead = 0;
+  // How many leading bytes of Word were taken over from the previous word:
+  // the prefix length, the whole previous word for a plural record, 0 for
+  // a single-letter record.
+  std::uint8_t Shared = 0;
+};
+
+struct DictionaryProblem {
+  std::uint64_t Offset = 0;
+  std::string What;
+};
+
+// "offset N: what", the form in which the programs report a problem.
+std::string DescribeProblem(const DictionaryProblem& problem);
+
+// What a read of a dictionary came to: done, the system's error of a
+// failed open or read, or damage in the file.
+struct ReadOutcome {
+  Status Error = 0;
+  bool Damaged = false;
+  DictionaryProblem Problem;
+
+  bool Ok() const { return Error == 0 && !Damaged; }
+  static ReadOutcome Failed(Status error) { return {error, false, {}}; }
+  static ReadOutcome Damage(std::uint64_t offset, std::string what) {
+    return {0, true, {offset, std::move(what)}};
+  }
+};
+
+// Offsets in a dictionary are 32-bit: a file longer than this is damaged.
+inline constexpr std::uint64_t MaxDictionarySize = 0xFFFFFFFFull;
+// The description of such a file.
+extern const char FileTooLargeText[];
+
+class RecordStream {
+ public:
+  // Reads from `block`, a dictionary open for reading, whose read position
+  // the stream moves.
+  explicit RecordStream(FileBlock* block) : block_(block) {}
+
+  // Reads on from `offset`, with no word before the first record there
+  // (right for the seed at 2704 and for every single-letter record).
+  // `positioned` says the block's read position is `offset` already.
+  Status Start(std::uint32_t offset, bool positioned = false);
+
+  enum class Step { Record, End, Failed };
+  // The next record into `record`: Record, End at the end of the file, or
+  // Failed with Outcome() telling the damage or the read error.
+  Step Next(DictionaryRecord& record);
+
+  // The offset of the next record.
+  std::uint64_t Position() const { return at_; }
+  // The bytes of the record Next gave last.
+  const std::uint8_t* RecordBytes() const { return bytes_; }
+  const ReadOutcome& Outcome() const { return outcome_; }
+
+ private:
+  // One byte of the record; false at the end of the file or on an error,
+  // which then stands in outcome_.
+  bool Byte(std::uint8_t& byte, bool first);
+  Step Fail(std::string what);
+  bool Append(const std::uint8_t* bytes, int count, bool overlaps);
+  Step DecodeFrontCoded(std::uint8_t prefix);
+
+  FileBlock* block_;
+  std::uint64_t at_ = 0;  // offset of the record being read
+  int taken_ = 0;         // bytes of it read so far
+  std::uint8_t bytes_[1 + 2 * MaxWordLength] = {};
+  DictionaryRecord prev_;
+  // The word being rebuilt.
+  std::uint8_t word_[MaxWordLength] = {};
+  int length_ = 0;
+  std::uint8_t certain_ = 0;
+  bool certainRun_ = true;
+  ReadOutcome outcome_;
+};
+
+}  // namespace lexiform

@@ -1,0 +1,34 @@
+// The lines of standard input, one word each: ended by LF or CR LF (the
+// last one may lack its end). A line longer than MaxInputLine bytes keeps
+// its first MaxInputLine, which is already more than any word.
+#pragma once
+
+#include <string>
+
+#include "programs/support/program_io.h"
+
+namespace lexiform {
+
+inline constexpr std::size_t MaxInputLine = 1024;
+
+class InputLines {
+ public:
+  explicit InputLines(ProgramIo& io) : io_(io) {}
+
+  // The next line into `line`; false at the end of the input or on a read
+  // error (Error() tells which).
+  bool Next(std::string& line);
+  Status Error() const { return error_; }
+
+ private:
+  static constexpr std::size_t kBufferSize = 1 << 16;
+
+  ProgramIo& io_;
+  char buffer_[kBufferSize];
+  std::size_t at_ = 0;
+  std::size_t count_ = 0;
+  bool ended_ = false;
+  Status error_ = 0;
+};
+
+}  // namespace lexiform
