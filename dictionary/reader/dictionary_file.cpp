@@ -3,6 +3,7 @@
 #include <cerrno>
 
 #include "buffile/buf_navigation.h"
+#include "buffile/direct.h"
 
 namespace lexiform {
 
@@ -19,11 +20,23 @@ ReadOutcome DictionaryFile::Open(const std::uint8_t* name) {
   Status status = BufOpen(name, kReadMode, block, DictionaryBlockSize);
   if (status != 0) return ReadOutcome::Failed(status);
   open_ = true;
+  // A file that cannot be read (a directory) says so at the first byte.
+  std::uint8_t byte = 0;
+  status = BufGetChar(block, &byte);
+  if (status == 0) {
+    BufUngetChar(block);
+  } else if (status != BufStatusEof) {
+    return ReadOutcome::Failed(status);
+  }
   // The length, where the file has one: a file past 32 bits is damaged. A
-  // pipe has none and is read as it comes.
-  status = BufSeekRead(block, SeekFromEnd, 0, 0);
+  // pipe has none and is read as it comes. The file's position is put back
+  // where the block's buffer ends.
+  std::uint16_t low = 0;
+  std::uint16_t high = 0;
+  status = DirectTell(block->Handle, &low, &high);
+  if (status == 0) status = DirectSeekEnd(block->Handle);
   if (status == EOVERFLOW) return ReadOutcome::Damage(MaxDictionarySize, FileTooLargeText);
-  if (status == 0) status = BufSeekRead(block, SeekFromStart, 0, 0);
+  if (status == 0) status = DirectSeek(block->Handle, SeekFromStart, low, high);
   if (status != 0 && status != ESPIPE) return ReadOutcome::Failed(status);
 
   std::uint16_t got = 0;
@@ -31,7 +44,6 @@ ReadOutcome DictionaryFile::Open(const std::uint8_t* name) {
   if (status != 0 && status != BufStatusEof) return ReadOutcome::Failed(status);
   if (got < PairIndexSize) {
     // A failure after some bytes shows at the next read.
-    std::uint8_t byte = 0;
     Status next = BufGetChar(block, &byte);
     if (next != BufStatusEof && next != 0) return ReadOutcome::Failed(next);
     return ReadOutcome::Damage(got, "the file has " + std::to_string(got) +

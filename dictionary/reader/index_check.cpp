@@ -239,9 +239,8 @@ ReadOutcome CheckDictionary(DictionaryFile& file) {
   RecordStream stream(file.Block());
   stream.Start(FirstRecordOffset, true);
   IndexCheck check(file.Index());
-  DictionaryRecord record;
   RecordStream::Step step;
-  while ((step = stream.Next(record)) == RecordStream::Step::Record) check.Note(record);
+  while ((step = stream.Next()) == RecordStream::Step::Record) check.Note(stream.Record());
   if (step == RecordStream::Step::Failed) return stream.Outcome();
   if (auto problem = check.Finish()) return ReadOutcome::Damage(problem->Offset, problem->What);
   return {};

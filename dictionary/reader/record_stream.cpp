@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "buffile/buf_navigation.h"
 #include "dictionary/reader/tail_decoder.h"
@@ -35,7 +36,9 @@ std::string DescribeProblem(const DictionaryProblem& problem) {
 }
 
 Status RecordStream::Start(std::uint32_t offset, bool positioned) {
-  prev_ = DictionaryRecord{};
+  slots_[0] = DictionaryRecord{};
+  slots_[1] = DictionaryRecord{};
+  current_ = 0;
   at_ = offset;
   outcome_ = ReadOutcome{};
   if (positioned) return 0;
@@ -76,15 +79,17 @@ bool RecordStream::Append(const std::uint8_t* bytes, int count, bool overlaps) {
 }
 
 RecordStream::Step RecordStream::DecodeFrontCoded(std::uint8_t prefix) {
-  if (prefix > prev_.Word.Length()) {
+  const DictionaryRecord& prev = slots_[current_];
+  if (prefix > prev.Word.Length()) {
     return Fail("prefix length " + std::to_string(prefix) +
-                " is longer than the previous word (" + std::to_string(prev_.Word.Length()) +
+                " is longer than the previous word (" + std::to_string(prev.Word.Length()) +
                 " bytes)");
   }
-  for (int i = 0; i < prefix; ++i) {
-    bool inherited = i < prev_.CertainLead;
-    Append(prev_.Word.Text() + i, 1, !inherited);
-  }
+  // The shared bytes are certain as far as the previous word's were.
+  std::memcpy(word_, prev.Word.Text(), prefix);
+  length_ = prefix;
+  certain_ = std::min(prev.CertainLead, prefix);
+  certainRun_ = certain_ == prefix;
   std::uint8_t byte = 0;
   if (!Byte(byte, false)) return Step::Failed;
   if (byte == EndOfWordFlag) {
@@ -99,8 +104,11 @@ RecordStream::Step RecordStream::DecodeFrontCoded(std::uint8_t prefix) {
   }
 }
 
-RecordStream::Step RecordStream::Next(DictionaryRecord& record) {
+RecordStream::Step RecordStream::Next() {
   if (!outcome_.Ok()) return Step::Failed;
+  const DictionaryRecord& prev = slots_[current_];
+  DictionaryRecord& record = slots_[current_ ^ 1];
+  word_ = record.Word.Text();
   taken_ = 0;
   length_ = 0;
   certain_ = 0;
@@ -117,13 +125,12 @@ RecordStream::Step RecordStream::Next(DictionaryRecord& record) {
     length_ = 1;
     certain_ = SingleRecordOverlaps(first) ? 0 : 1;
   } else if (first == PluralRecord) {
-    if (!Append(prev_.Word.Text(), prev_.Word.Length(), false) ||
-        !Append(&kPluralLetter, 1, false)) {
+    std::uint8_t prevLength = prev.Word.Length();
+    if (!Append(prev.Word.Text(), prevLength, false) || !Append(&kPluralLetter, 1, false)) {
       return Fail(TooLong());
     }
     // The previous word's certain bytes, and the "s" when all of them are.
-    std::uint8_t prevLength = prev_.Word.Length();
-    certain_ = std::min(prev_.CertainLead, prevLength);
+    certain_ = std::min(prev.CertainLead, prevLength);
     if (certain_ == prevLength && certain_ < kCertainLeadLimit) ++certain_;
     shared = prevLength;
   } else if (first <= MaxPrefixLength) {
@@ -138,10 +145,10 @@ RecordStream::Step RecordStream::Next(DictionaryRecord& record) {
   }
   record.Offset = static_cast<std::uint32_t>(at_);
   record.Length = static_cast<std::uint8_t>(taken_);
-  record.Word.Assign(word_, static_cast<std::size_t>(length_));
+  record.Word.Bytes[0] = static_cast<std::uint8_t>(length_);
   record.CertainLead = certain_;
   record.Shared = shared;
-  prev_ = record;
+  current_ ^= 1;
   at_ += static_cast<std::uint64_t>(taken_);
   return Step::Record;
 }

@@ -77,9 +77,11 @@ class RecordStream {
   Status Start(std::uint32_t offset, bool positioned = false);
 
   enum class Step { Record, End, Failed };
-  // The next record into `record`: Record, End at the end of the file, or
-  // Failed with Outcome() telling the damage or the read error.
-  Step Next(DictionaryRecord& record);
+  // Reads the next record: Record (then Record() is it), End at the end of
+  // the file, or Failed with Outcome() telling the damage or the read
+  // error.
+  Step Next();
+  const DictionaryRecord& Record() const { return slots_[current_]; }
 
   // The offset of the next record.
   std::uint64_t Position() const { return at_; }
@@ -99,9 +101,10 @@ class RecordStream {
   std::uint64_t at_ = 0;  // offset of the record being read
   int taken_ = 0;         // bytes of it read so far
   std::uint8_t bytes_[1 + 2 * MaxWordLength] = {};
-  DictionaryRecord prev_;
-  // The word being rebuilt.
-  std::uint8_t word_[MaxWordLength] = {};
+  // The record read last and the one being read, which is rebuilt from it.
+  DictionaryRecord slots_[2];
+  int current_ = 0;
+  std::uint8_t* word_ = nullptr;  // the text of the word being rebuilt
   int length_ = 0;
   std::uint8_t certain_ = 0;
   bool certainRun_ = true;

@@ -99,6 +99,9 @@ class WordTable {
     for (std::uint32_t i = groups_[g]; i < groups_[g + 1]; ++i) visit(words_[sorted_[i]]);
   }
 
+  // How many words the table holds.
+  std::size_t Size() const { return sorted_.size(); }
+
   // Marks the words of `canonical` found; false once every word is.
   bool MarkFound(const std::uint8_t* canonical, int length) {
     int g = Find(canonical, length);
@@ -136,10 +139,10 @@ ReadOutcome Scan(DictionaryFile& file, WordTable& table) {
   if (Status status = stream.Start(FirstRecordOffset); status != 0) {
     return ReadOutcome::Failed(status);
   }
-  DictionaryRecord record;
   std::uint8_t canonical[MaxWordLength];
   RecordStream::Step step;
-  while ((step = stream.Next(record)) == RecordStream::Step::Record) {
+  while ((step = stream.Next()) == RecordStream::Step::Record) {
+    const DictionaryRecord& record = stream.Record();
     if (!table.MarkFound(canonical, CanonicalOfRecord(record.Word, canonical))) return {};
   }
   return step == RecordStream::Step::End ? ReadOutcome{} : stream.Outcome();
@@ -168,31 +171,37 @@ ReadOutcome SearchRow(DictionaryFile& file, std::uint8_t row, WordTable& table, 
 
   RecordStream stream(file.Block());
   if (Status status = stream.Start(first); status != 0) return ReadOutcome::Failed(status);
-  DictionaryRecord record;
   std::uint8_t canonical[MaxWordLength];
   ColumnMask live = 0;
   int next = 0;
+  std::size_t unfound = table.Size();
   for (bool firstRecord = true;; firstRecord = false) {
-    RecordStream::Step step = stream.Next(record);
+    RecordStream::Step step = stream.Next();
+    const DictionaryRecord& record = stream.Record();
     if (step == RecordStream::Step::Failed) return stream.Outcome();
     if (step == RecordStream::Step::End) return {};
     if (firstRecord && record.Length != 1) {
       return BadRowStart(row, first, "the offset of a single-letter record");
     }
     if (end != 0 && record.Offset >= end) return {};
-    // A word of another row: the words of this one are behind.
+    // A word of another row: the words of this one are behind. A first
+    // byte read from a code that overlaps may be a digit or a sign of no
+    // row ("1st" reads as "üst"), which stops nothing.
     std::uint8_t lead = AccentFold(record.Word[0]);
-    if (!firstRecord && lead != row && IsIndexLetter(lead)) return {};
+    if (!firstRecord && record.CertainLead > 0 && lead != row && IsIndexLetter(lead)) return {};
     while (next < columnCount && starts[next].first <= record.Offset) {
       live |= ColumnMask{1} << starts[next++].second;
     }
     if (live == 0) continue;
     int group = table.Find(canonical, CanonicalOfRecord(record.Word, canonical));
-    if (group >= 0) {
-      table.ForEachWord(group, [live](LookupWord& word) {
-        if (live >> word.Column & 1) word.Found = true;
-      });
-    }
+    if (group < 0) continue;
+    table.ForEachWord(group, [live, &unfound](LookupWord& word) {
+      if (!word.Found && (live >> word.Column & 1)) {
+        word.Found = true;
+        --unfound;
+      }
+    });
+    if (unfound == 0) return {};
   }
 }
 

@@ -110,9 +110,9 @@ int Dump::Walk() {
   EntryStartCheck starts(file_.Index());
   // --index: the words of the records the entries name.
   std::map<std::uint32_t, WordString> named;
-  DictionaryRecord record;
   RecordStream::Step step;
-  while ((step = stream.Next(record)) == RecordStream::Step::Record) {
+  while ((step = stream.Next()) == RecordStream::Step::Record) {
+    const DictionaryRecord& record = stream.Record();
     starts.Note(record.Offset);
     switch (mode_) {
       case Mode::Words: out_.Line(record.Word.View()); break;

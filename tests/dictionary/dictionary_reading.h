@@ -30,9 +30,9 @@ inline ReadBack ReadAll(const Bytes& file) {
   RecordStream stream(dictionary.Block());
   stream.Start(FirstRecordOffset, true);
   EntryStartCheck starts(dictionary.Index());
-  DictionaryRecord record;
   RecordStream::Step step;
-  while ((step = stream.Next(record)) == RecordStream::Step::Record) {
+  while ((step = stream.Next()) == RecordStream::Step::Record) {
+    const DictionaryRecord& record = stream.Record();
     starts.Note(record.Offset);
     out.Records.push_back(record);
   }

@@ -37,13 +37,17 @@ class DumpTest : public ::testing::Test {
   void ExpectRoundTrip(const std::string& list, const std::vector<std::string>& accepted) {
     std::string first = Compile(list, "first.dic");
     BinaryRun dump = Dump({first});
-    ASSERT_EQ(dump.ExitStatus, 0) << dump.Out;
-    EXPECT_EQ(dump.Out, testing::ListText(accepted));
+    ASSERT_EQ(dump.ExitStatus, 0) << dump.Err;
+    // Every word the dictionary holds, the seed first; the compiler skips
+    // the repeated "a" again.
+    std::vector<std::string> words = {"a"};
+    words.insert(words.end(), accepted.begin(), accepted.end());
+    EXPECT_EQ(dump.Out, testing::ListText(words));
     std::string second = Compile(dump.Out, "second.dic");
     EXPECT_EQ(Bytes(first), Bytes(second));
     BinaryRun check = Dump({"--check", first});
     EXPECT_EQ(check.ExitStatus, 0);
-    EXPECT_EQ(check.Out, "ok\r\n");
+    EXPECT_EQ(check.Out, "ok\n");
   }
 
   TempDir dir_;
@@ -85,16 +89,22 @@ TEST_F(DumpTest, GeneratedListsRoundTrip) {
 
 TEST_F(DumpTest, RecordsAndIndexOfTheWorkedExample) {
   std::string dict = Compile(kWorkedExample);
-  BinaryRun records = Dump({"--records", dict});
+  BinaryRun records = Dump({"--records", "--encoding=cp437", dict});
   EXPECT_EQ(records.ExitStatus, 0);
   EXPECT_EQ(records.Out,
-            "2704  E1  a\r\n2705  01 02 65 F9  abbey\r\n2709  21  abbeys\r\n"
-            "2710  01 63 74 A3  acting\r\n2714  E2  b\r\n2715  01 28 A2  bored\r\n"
-            "2718  01 31 72 EF  b\x81ro\r\n2722  E3  c\r\n");
-  BinaryRun index = Dump({dict, "--index"});
+            "2704  E1  a\n2705  01 02 65 F9  abbey\n2709  21  abbeys\n"
+            "2710  01 63 74 A3  acting\n2714  E2  b\n2715  01 28 A2  bored\n"
+            "2718  01 31 72 EF  b\x81ro\n2722  E3  c\n");
+  // Words in UTF-8 where asked for; the list form in UTF-8 ends lines in LF.
+  BinaryRun utf8 = Dump({"--encoding=utf-8", "--records", dict});
+  EXPECT_NE(utf8.Out.find("2718  01 31 72 EF  b\xC3\xBCro\n"), std::string::npos) << utf8.Out;
+  BinaryRun list = Dump({dict, "--utf8"});
+  EXPECT_EQ(list.Out, "a\nabbey\nabbeys\nacting\nb\nbored\nb\xC3\xBCro\nc\n");
+  BinaryRun index = Dump({dict, "--index", "--encoding", "cp437"});
   EXPECT_EQ(index.ExitStatus, 0);
   std::vector<std::string> lines = Lines(index.Out);
   ASSERT_EQ(lines.size(), 676u);
+  EXPECT_EQ(index.Out.find('\r'), std::string::npos);
   EXPECT_EQ(lines[0], "a a 2704 a");
   EXPECT_EQ(lines[1], "a b 2705 abbey");
   EXPECT_EQ(lines[3], "a d 2714 b");
@@ -109,8 +119,8 @@ TEST_F(DumpTest, CheckPassesListsWithHighOneLetterWords) {
   for (const char* list : {"ab\r\n\xE1\r\nbe\r\nc\r\n", "ab\r\nb\r\nbe\r\n\xE1\r\nce\r\n",
                            "ab\r\n\xE2\r\n\xE2" "c\r\n\xE2" "cs\r\nbe\r\nc\r\n"}) {
     BinaryRun check = Dump({"--check", Compile(list)});
-    EXPECT_EQ(check.ExitStatus, 0) << check.Out;
-    EXPECT_EQ(check.Out, "ok\r\n");
+    EXPECT_EQ(check.ExitStatus, 0) << check.Err;
+    EXPECT_EQ(check.Out, "ok\n");
   }
 }
 
@@ -156,8 +166,10 @@ TEST_F(DumpTest, CheckNamesTheOffsetOfEachKindOfDamage) {
     WriteFile(dir_.Path("bad.dic"), bytes);
     BinaryRun check = Dump({"--check", dir_.Path("bad.dic")});
     EXPECT_EQ(check.ExitStatus, 1) << c.what;
-    EXPECT_EQ(check.Out.rfind("offset " + std::to_string(c.offset) + ": ", 0), 0u)
-        << c.what << ": " << check.Out;
+    EXPECT_EQ(check.Out, "") << c.what;
+    std::string says = "lexiform-dump: " + dir_.Path("bad.dic") + ": offset " +
+                       std::to_string(c.offset) + ": ";
+    EXPECT_EQ(check.Err.rfind(says, 0), 0u) << c.what << ": " << check.Err;
   }
 }
 
@@ -167,30 +179,54 @@ TEST_F(DumpTest, DamageAfterTheWordsThatCouldBeRead) {
   WriteFile(dir_.Path("bad.dic"), bytes);
   BinaryRun dump = Dump({dir_.Path("bad.dic")});
   EXPECT_EQ(dump.ExitStatus, 1);
-  EXPECT_EQ(dump.Out,
-            "abbey\r\nabbeys\r\nacting\r\n"
-            "Bad dictionary at offset 2714: the byte 0x30 begins no kind of record\r\n");
+  EXPECT_EQ(dump.Out, "a\r\nabbey\r\nabbeys\r\nacting\r\n");
+  EXPECT_EQ(dump.Err, "lexiform-dump: " + dir_.Path("bad.dic") +
+                          ": offset 2714: the byte 0x30 begins no kind of record\n");
 }
 
 TEST_F(DumpTest, ArgumentsAndUnreadableFiles) {
+  std::string dict = Compile(kWorkedExample);
   struct Case {
     std::vector<std::string> args;
     int exit;
-    std::string startsWith;
+    std::string out;  // what standard output begins with
+    std::string err;  // the whole of standard error
   };
+  const std::string hint = "Try 'lexiform-dump --help' for more information.\n";
   const Case cases[] = {
-      {{}, 2, "USAGE:  lexiform-dump"},
-      {{"--help"}, 0, "USAGE:  lexiform-dump"},
-      {{"--records", "--index", dir_.Path("x")}, 2, "USAGE:"},
-      {{"--frobnicate", dir_.Path("x")}, 2, "USAGE:"},
-      {{dir_.Path("x"), dir_.Path("y")}, 2, "USAGE:"},
-      {{dir_.Path("missing.dic")}, 2, "Could not open " + dir_.Path("missing.dic")},
-      {{"--check", dir_.Dir()}, 2, "Could not read " + dir_.Dir()},
+      {{}, 2, "", "lexiform-dump: missing dictionary operand\n" + hint},
+      {{"--help"}, 0, "Usage: lexiform-dump [OPTION]... DICTIONARY\n", ""},
+      {{dict, "--version"}, 0, "lexiform-dump (LEXIFORM) ", ""},
+      {{"--records", "--index", dict}, 2, "",
+       "lexiform-dump: options '--records' and '--index' exclude each other\n" + hint},
+      {{"--frobnicate", dict}, 2, "", "lexiform-dump: unrecognized option '--frobnicate'\n" + hint},
+      {{"-x", dict}, 2, "", "lexiform-dump: invalid option -- 'x'\n" + hint},
+      {{"--encoding=latin1", dict}, 2, "",
+       "lexiform-dump: unknown encoding 'latin1' (utf-8 or cp437)\n" + hint},
+      {{dict, dict}, 2, "", "lexiform-dump: extra operand '" + dict + "'\n" + hint},
+      {{dict, "--check"}, 0, "ok\n", ""},
+      {{"--", dict}, 0, "a\r\n", ""},
+      {{dir_.Path("missing.dic")}, 2, "",
+       "lexiform-dump: " + dir_.Path("missing.dic") + ": No such file or directory\n"},
+      {{"--check", dir_.Dir()}, 2, "", "lexiform-dump: " + dir_.Dir() + ": Is a directory\n"},
   };
   for (const Case& c : cases) {
     BinaryRun run = Dump(c.args);
-    EXPECT_EQ(run.ExitStatus, c.exit) << c.startsWith;
-    EXPECT_EQ(run.Out.rfind(c.startsWith, 0), 0u) << run.Out;
+    EXPECT_EQ(run.ExitStatus, c.exit) << c.err;
+    EXPECT_EQ(run.Out.rfind(c.out, 0), 0u) << run.Out;
+    EXPECT_EQ(run.Err, c.err);
+  }
+}
+
+// A full disk on standard output is reported, in every form of output.
+TEST_F(DumpTest, FailedOutputIsReported) {
+  std::string dict = Compile(kWorkedExample);
+  for (const char* mode : {"--records", "--index", "--check", "--utf8", "--help", "--version"}) {
+    testing::BinaryOptions options;
+    options.StdoutPath = "/dev/full";
+    BinaryRun run = RunBinary(LEXIFORM_DUMP_BINARY, {mode, dict}, options);
+    EXPECT_EQ(run.ExitStatus, 2) << mode;
+    EXPECT_EQ(run.Err, "lexiform-dump: standard output: No space left on device\n") << mode;
   }
 }
 

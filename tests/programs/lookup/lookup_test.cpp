@@ -1,6 +1,10 @@
 // lexiform-lookup on dictionaries the real compiler wrote: through the
-// index and with --scan.
+// index and with --scan, words as arguments and from standard input, in
+// code page 437 and in UTF-8, and its messages.
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <random>
 #include <set>
@@ -11,6 +15,7 @@
 namespace lexiform {
 namespace {
 
+using testing::BinaryOptions;
 using testing::BinaryRun;
 using testing::RunBinary;
 using testing::TempDir;
@@ -18,23 +23,39 @@ using testing::WriteFile;
 
 class LookupTest : public ::testing::Test {
  protected:
-  BinaryRun Lookup(std::vector<std::string> args) {
-    return RunBinary(LEXIFORM_LOOKUP_BINARY, args);
+  BinaryRun Lookup(const std::vector<std::string>& args, const BinaryOptions& options = {}) {
+    return RunBinary(LEXIFORM_LOOKUP_BINARY, args, options);
+  }
+  BinaryRun LookupWithInput(const std::vector<std::string>& args, const std::string& input) {
+    BinaryOptions options;
+    options.Stdin = input;
+    return Lookup(args, options);
   }
   std::string Compile(const std::vector<std::string>& lines) {
     WriteFile(dir_.Path("list.txt"), testing::ListText(lines));
     testing::CompileList(dir_.Path("list.txt"), dir_.Path("out.dic"));
     return dir_.Path("out.dic");
   }
-  std::vector<std::string> With(std::string first, std::vector<std::string> words,
-                                std::string second = "") {
-    words.insert(words.begin(), first);
-    if (!second.empty()) words.insert(words.begin() + 1, second);
-    return words;
+  static std::vector<std::string> With(std::vector<std::string> head,
+                                       const std::vector<std::string>& words) {
+    head.insert(head.end(), words.begin(), words.end());
+    return head;
   }
 
   TempDir dir_;
 };
+
+std::string Results(const std::vector<std::string>& words, const char* result) {
+  std::string out;
+  for (const std::string& w : words) out += w + result + "\n";
+  return out;
+}
+
+std::string Lines(const std::vector<std::string>& words, const char* end = "\n") {
+  std::string out;
+  for (const std::string& w : words) out += w + end;
+  return out;
+}
 
 // Absent words before, between and after the words of each row, and in
 // rows that never opened.
@@ -67,75 +88,220 @@ TEST_F(LookupTest, IndexAgreesWithScan) {
     std::vector<std::string> absent = Absent(words);
     for (const char* w : {"dog", "zebra", "\x82lan"}) absent.push_back(w);
 
-    BinaryRun found = Lookup(With(dict, present));
-    BinaryRun foundByScan = Lookup(With("--scan", present, dict));
+    BinaryRun found = Lookup(With({dict, "--encoding=cp437"}, present));
+    BinaryRun foundByScan = Lookup(With({"--scan", dict, "--encoding=cp437"}, present));
     EXPECT_EQ(found.ExitStatus, 0) << found.Out;
-    EXPECT_EQ(found.Out, foundByScan.Out);
-    std::string expected;
-    for (const std::string& w : present) expected += w + " found\r\n";
-    EXPECT_EQ(found.Out, expected);
+    EXPECT_EQ(found.Out, Results(present, " found"));
+    EXPECT_EQ(foundByScan.Out, found.Out);
 
-    BinaryRun missing = Lookup(With(dict, absent));
-    BinaryRun missingByScan = Lookup(With("--scan", absent, dict));
+    BinaryRun missing = Lookup(With({dict, "--encoding=cp437"}, absent));
+    BinaryRun missingByScan = Lookup(With({"--encoding=cp437", dict, "--scan"}, absent));
     EXPECT_EQ(missing.ExitStatus, 1);
-    EXPECT_EQ(missing.Out, missingByScan.Out);
-    std::string none;
-    for (const std::string& w : absent) none += w + " not found\r\n";
-    EXPECT_EQ(missing.Out, none);
+    EXPECT_EQ(missing.Out, Results(absent, " not found"));
+    EXPECT_EQ(missingByScan.Out, missing.Out);
   }
 }
 
-TEST_F(LookupTest, ShippedSample) {
-  std::string list = testing::ReadFile(std::string(LEXIFORM_SOURCE_DIR) + "/samples/words.txt").value();
-  std::vector<std::string> words;
-  for (std::size_t at = 0; at < list.size();) {
-    std::size_t end = list.find("\r\n", at);
-    words.push_back(list.substr(at, end - at));
-    at = end + 2;
-  }
-  WriteFile(dir_.Path("list.txt"), list);
-  testing::CompileList(dir_.Path("list.txt"), dir_.Path("out.dic"));
-  BinaryRun run = Lookup(With(dir_.Path("out.dic"), words));
-  EXPECT_EQ(run.ExitStatus, 0) << run.Out;
-  BinaryRun absent = Lookup(With(dir_.Path("out.dic"), Absent(words)));
-  BinaryRun absentByScan = Lookup(With("--scan", Absent(words), dir_.Path("out.dic")));
-  EXPECT_EQ(absent.ExitStatus, 1);
-  EXPECT_EQ(absent.Out, absentByScan.Out);
+// Words of no row of their own inside row a: the row is read to its end.
+TEST_F(LookupTest, WordsAfterOnesWithoutARow) {
+  std::vector<std::string> list = {"1st", "a's"};
+  for (char c = 'b'; c <= 'z'; ++c) list.emplace_back(1, c);
+  std::string dict = Compile(list);
+  BinaryRun run = Lookup({dict, "a's", "1st", "A's"});
+  EXPECT_EQ(run.ExitStatus, 0);
+  EXPECT_EQ(run.Out, "a's found\n1st found\nA's found\n");
 }
 
-TEST_F(LookupTest, OnlyTheScanFindsWordsOutOfOrder) {
+// A whole list on standard input, as LF or CR LF lines; -q prints only
+// the words not found.
+TEST_F(LookupTest, BatchOfAWholeList) {
+  std::mt19937 random(37);
+  std::vector<std::string> words = testing::AlphabeticalList(random, 3000);
+  std::string dict = Compile(words);
+  std::shuffle(words.begin(), words.end(), random);
+  for (const char* end : {"\n", "\r\n"}) {
+    BinaryRun run = LookupWithInput({"--encoding=cp437", dict}, Lines(words, end));
+    EXPECT_EQ(run.ExitStatus, 0) << run.Err;
+    EXPECT_EQ(run.Out, Results(words, " found"));
+  }
+  BinaryRun quiet = LookupWithInput({dict, "-q", "--encoding=cp437", "-"}, Lines(words));
+  EXPECT_EQ(quiet.ExitStatus, 0);
+  EXPECT_EQ(quiet.Out, "");
+  // Arguments and standard input mixed, in order; the last line unended.
+  BinaryRun mixed = LookupWithInput({"-q", dict, "qqqx", "-", words[0]}, "zzzq\n" + words[1] + "\nyyyx");
+  EXPECT_EQ(mixed.ExitStatus, 1);
+  EXPECT_EQ(mixed.Out, "qqqx\nzzzq\nyyyx\n");
+}
+
+// French and German words as a UTF-8 terminal gives them: as arguments,
+// on standard input, with --encoding or from the locale.
+TEST_F(LookupTest, Utf8WordsInFrenchAndGermanDictionaries) {
+  struct Word {
+    std::string Utf8;
+    std::string Cp437;
+  };
+  const std::vector<Word> french = {
+      {"ça", "\x87" "a"}, {"château", "ch\x83teau"}, {"élève", "\x82l\x8Ave"},
+      {"été", "\x82t\x82"}, {"façade", "fa\x87" "ade"}, {"garçon", "gar\x87on"},
+      {"naïve", "na\x8Bve"}, {"noël", "no\x89l"}, {"où", "o\x97"}};
+  const std::vector<Word> german = {
+      {"Äpfel", "\x8Epfel"}, {"fünf", "f\x81nf"}, {"grün", "gr\x81n"}, {"Mädchen", "M\x84" "dchen"},
+      {"Müller", "M\x81ller"}, {"schön", "sch\x94n"}, {"über", "\x81" "ber"}};
+  for (const std::vector<Word>* language : {&french, &german}) {
+    std::vector<std::string> list;
+    std::vector<std::string> typed;
+    for (const Word& w : *language) {
+      list.push_back(w.Cp437);
+      typed.push_back(w.Utf8);
+    }
+    for (char c = 'a'; c <= 'z'; ++c) list.emplace_back(1, c);
+    auto key = [](std::string w) {
+      for (char& c : w) c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+      return testing::FoldedKey(w);
+    };
+    std::stable_sort(list.begin(), list.end(), [&](const std::string& x, const std::string& y) {
+      return key(x) < key(y);
+    });
+    std::string dict = Compile(list);
+    BinaryRun arguments = Lookup(With({dict, "--encoding=utf-8"}, typed));
+    EXPECT_EQ(arguments.ExitStatus, 0) << arguments.Out;
+    EXPECT_EQ(arguments.Out, Results(typed, " found"));
+    BinaryRun input = LookupWithInput({"--encoding", "UTF-8", dict}, Lines(typed, "\r\n"));
+    EXPECT_EQ(input.Out, Results(typed, " found"));
+    // Not valid UTF-8: taken as the code page 437 bytes they are.
+    BinaryRun raw = Lookup({"--encoding=utf-8", dict, (*language)[1].Cp437});
+    EXPECT_EQ(raw.Out, (*language)[1].Cp437 + " found\n");
+    BinaryRun asCp437 = Lookup({"--encoding=cp437", dict, typed[1]});
+    EXPECT_EQ(asCp437.Out, typed[1] + " not found\n");
+  }
+}
+
+TEST_F(LookupTest, TheLocaleChoosesUtf8) {
+  std::string dict = Compile({"b", "\x82t\x82"});
+  BinaryRun run =
+      RunBinary("/usr/bin/env", {"LC_ALL=C.UTF-8", LEXIFORM_LOOKUP_BINARY, "--scan", dict, "été"});
+  EXPECT_EQ(run.Out, "été found\n");
+  BinaryRun plain =
+      RunBinary("/usr/bin/env", {"LC_ALL=C", LEXIFORM_LOOKUP_BINARY, "--scan", dict, "été"});
+  EXPECT_EQ(plain.Out, "été not found\n");
+}
+
+// A character code page 437 lacks: not found, and why, once.
+TEST_F(LookupTest, CharactersCodePage437Lacks) {
+  std::string dict = Compile({"b", "c"});
+  BinaryRun run = Lookup({"--encoding=utf-8", dict, "cœur", "b", "œil"});
+  EXPECT_EQ(run.ExitStatus, 1);
+  EXPECT_EQ(run.Out, "cœur not found\nb found\nœil not found\n");
+  EXPECT_EQ(run.Err,
+            "lexiform-lookup: cœur: holds a character that code page 437 lacks; "
+            "no dictionary holds it\n");
+}
+
+TEST_F(LookupTest, OptionsStandAnywhereBeforeTheirEnd) {
   std::string dict = Compile({"b", "bz", "ca", "bc"});
   BinaryRun indexed = Lookup({dict, "BC", "bz"});
   EXPECT_EQ(indexed.ExitStatus, 1);
-  EXPECT_EQ(indexed.Out, "BC not found\r\nbz found\r\n");
-  BinaryRun scanned = Lookup({"--scan", dict, "BC", "bz"});
+  EXPECT_EQ(indexed.Out, "BC not found\nbz found\n");
+  BinaryRun scanned = Lookup({dict, "BC", "--scan", "bz"});
   EXPECT_EQ(scanned.ExitStatus, 0);
-  EXPECT_EQ(scanned.Out, "BC found\r\nbz found\r\n");
+  EXPECT_EQ(scanned.Out, "BC found\nbz found\n");
+  BinaryRun words = Lookup({dict, "--", "--scan", "-q"});
+  EXPECT_EQ(words.Out, "--scan not found\n-q not found\n");
 }
 
 TEST_F(LookupTest, BadArgumentsAndDictionaries) {
   std::string dict = Compile({"b"});
   WriteFile(dir_.Path("short.dic"), std::string(100, '\0'));
+  std::string badRow = testing::ReadFile(dict).value();
+  badRow[104] = 100;  // entry (b, a) holds 100
+  badRow[105] = 0;
+  WriteFile(dir_.Path("badrow.dic"), badRow);
+  const std::string hint = "Try 'lexiform-lookup --help' for more information.\n";
   struct Case {
     std::vector<std::string> args;
     int exit;
-    std::string startsWith;
+    std::string out;  // what standard output begins with
+    std::string err;
   };
   const Case cases[] = {
-      {{}, 2, "USAGE:  lexiform-lookup"},
-      {{dict}, 2, "USAGE:"},
-      {{"--help"}, 0, "USAGE:  lexiform-lookup"},
-      {{"--quick", dict, "b"}, 2, "USAGE:"},
-      {{dir_.Path("missing.dic"), "b"}, 2, "Could not open "},
-      {{dir_.Dir(), "b"}, 2, "Could not read "},
-      {{dir_.Path("short.dic"), "b"}, 2,
-       "Bad dictionary at offset 100: the file has 100 bytes, fewer than the 2704"},
+      {{}, 2, "", "lexiform-lookup: missing dictionary operand\n" + hint},
+      {{"--help"}, 0, "Usage: lexiform-lookup [OPTION]... DICTIONARY [WORD]...\n", ""},
+      {{"b", "--version"}, 0, "lexiform-lookup (LEXIFORM) ", ""},
+      {{"--quick", dict, "b"}, 2, "", "lexiform-lookup: unrecognized option '--quick'\n" + hint},
+      {{"--scan=yes", dict, "b"}, 2, "",
+       "lexiform-lookup: option '--scan' doesn't allow an argument\n" + hint},
+      {{dict, "b", "--encoding"}, 2, "",
+       "lexiform-lookup: option '--encoding' requires an argument\n" + hint},
+      {{dir_.Path("missing.dic"), "b"}, 2, "",
+       "lexiform-lookup: " + dir_.Path("missing.dic") + ": No such file or directory\n"},
+      {{dir_.Dir(), "b"}, 2, "", "lexiform-lookup: " + dir_.Dir() + ": Is a directory\n"},
+      {{dir_.Path("short.dic"), "b"}, 2, "",
+       "lexiform-lookup: " + dir_.Path("short.dic") +
+           ": offset 100: the file has 100 bytes, fewer than the 2704 of the index\n"},
+      {{dir_.Path("badrow.dic"), "b"}, 2, "",
+       "lexiform-lookup: " + dir_.Path("badrow.dic") +
+           ": offset 104: index entry (b, a) holds 100, which is not the start of a record\n"},
   };
   for (const Case& c : cases) {
     BinaryRun run = Lookup(c.args);
-    EXPECT_EQ(run.ExitStatus, c.exit) << c.startsWith;
-    EXPECT_EQ(run.Out.rfind(c.startsWith, 0), 0u) << run.Out;
+    EXPECT_EQ(run.ExitStatus, c.exit) << c.err;
+    EXPECT_EQ(run.Out.rfind(c.out, 0), 0u) << run.Out;
+    EXPECT_EQ(run.Err, c.err);
   }
+}
+
+TEST_F(LookupTest, FailedOutputIsReported) {
+  std::string dict = Compile({"b"});
+  BinaryOptions options;
+  options.StdoutPath = "/dev/full";
+  for (std::vector<std::string> args : {std::vector<std::string>{dict, "b", "c"},
+                                        {"--help"}, {"--version"}}) {
+    BinaryRun run = Lookup(args, options);
+    EXPECT_EQ(run.ExitStatus, 2);
+    EXPECT_EQ(run.Err, "lexiform-lookup: standard output: No space left on device\n");
+  }
+}
+
+// A crafted 100 MB file (a header and a hundred million one-letter
+// records) under a 256 MiB address-space limit: every search ends with its
+// documented answer, none with an abort.
+TEST_F(LookupTest, LargeCraftedFileInBoundedMemory) {
+  constexpr std::size_t kRecords = 100'000'000;
+  std::string path = dir_.Path("large.dic");
+  {
+    std::string header(2704, '\0');
+    for (int column = 0; column < 26; ++column) {
+      header[column * 4] = static_cast<char>(2704 & 0xFF);
+      header[column * 4 + 1] = static_cast<char>(2704 >> 8);
+    }
+    std::string block(1 << 20, '\xE1');
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, header.data(), header.size()), static_cast<ssize_t>(header.size()));
+    for (std::size_t left = kRecords; left > 0;) {
+      std::size_t n = std::min(left, block.size());
+      ASSERT_EQ(::write(fd, block.data(), n), static_cast<ssize_t>(n));
+      left -= n;
+    }
+    ::close(fd);
+  }
+  auto limited = [&](const char* program, std::vector<std::string> args) {
+    args.insert(args.begin(), {"--as=268435456", program});
+    BinaryOptions options;
+    options.StdoutPath = "/dev/null";
+    return RunBinary("/usr/bin/prlimit", args, options);
+  };
+  BinaryRun found = limited(LEXIFORM_LOOKUP_BINARY, {path, "a", "b"});
+  EXPECT_EQ(found.ExitStatus, 1) << found.Err;
+  BinaryRun scan = limited(LEXIFORM_LOOKUP_BINARY, {"--scan", path, "zebra"});
+  EXPECT_EQ(scan.ExitStatus, 1) << scan.Err;
+  BinaryRun check = limited(LEXIFORM_DUMP_BINARY, {"--check", path});
+  EXPECT_EQ(check.ExitStatus, 1);
+  EXPECT_EQ(check.Err, "lexiform-dump: " + path +
+                           ": offset 4: index entry (a, b) holds 2704 (\"a\"), but the records "
+                           "put 100002703 (\"a\") there\n");
+  BinaryRun dump = limited(LEXIFORM_DUMP_BINARY, {path});
+  EXPECT_EQ(dump.ExitStatus, 0) << dump.Err;
 }
 
 }  // namespace
