@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <optional>
 #include <set>
 
+#include "dictionary/accent_fold.h"
 #include "tests/dictionary/dictionary_reading.h"
 #include "tests/dictionary/record_writer.h"
 #include "tests/dictionary/word_lists.h"
@@ -125,6 +127,187 @@ TEST(WordLookupTest, ScanFindsWhatAnUnorderedIndexMisses) {
   Bytes lagging = Read({"am", "c", "cat"});
   EXPECT_TRUE(FindByScan(lagging, "cat"));
   EXPECT_FALSE(FindThroughIndex(lagging, "cat"));
+}
+
+}  // namespace
+}  // namespace lexiform
+
+namespace lexiform {
+namespace {
+
+std::vector<std::string> Letters(char from, char to) {
+  std::vector<std::string> out;
+  for (char c = from; c <= to; ++c) out.emplace_back(1, c);
+  return out;
+}
+
+std::vector<std::string> Join(std::initializer_list<std::vector<std::string>> parts) {
+  std::vector<std::string> out;
+  for (const auto& part : parts) out.insert(out.end(), part.begin(), part.end());
+  return out;
+}
+
+// Lists with words that belong to no row (a first byte that folds to no
+// letter) among the words of a row: every word is found through the index
+// exactly when the search of every record finds it.
+TEST(WordLookupTest, WordsOutsideTheRowsAreFoundAsByScan) {
+  const std::vector<std::string> lists[] = {
+      Join({{"1st", "a's"}, Letters('b', 'z')}),
+      Join({{"'tis", "a's", "a-b", "ab", "b", "b's", "2nd", "ba", "bb"}, Letters('c', 'z')}),
+      Join({Letters('b', 'e'), {"\x82t\x82", "ea", "\x82l\x8Ave", "ez"}, Letters('f', 'z'),
+            {"za", "zz", "{b", "1st", "\x80x"}}),
+      // ç folds to z, not c.
+      Join({{"b", "b1ro", "b\x81" "ber", "bu", "c", "ca"}, Letters('d', 'z'), {"\x87" "a", "zb"}}),
+  };
+  for (const auto& words : lists) {
+    Bytes d = Read(words);
+    std::vector<std::string> queries = words;
+    for (const std::string& w : words) queries.push_back(w + "x");
+    std::vector<bool> indexed = testing::LookUpAll(d, queries, testing::Search::Index);
+    std::vector<bool> scanned = testing::LookUpAll(d, queries, testing::Search::Scan);
+    for (std::size_t i = 0; i < queries.size(); ++i) {
+      EXPECT_EQ(indexed[i], scanned[i]) << queries[i];
+      if (i < words.size()) {
+        EXPECT_TRUE(indexed[i]) << queries[i];
+      }
+    }
+  }
+}
+
+// Many words at once give what each word alone gives, on lists in any
+// order and with every kind of overlapping code.
+TEST(WordLookupTest, BatchesAgreeWithSingleWords) {
+  std::mt19937 random(17);
+  for (int round = 0; round < 40; ++round) {
+    std::vector<std::string> words = round % 2
+        ? testing::AlphabeticalList(random, 150)
+        : testing::AcceptedWords(testing::RandomWords(random, 150, testing::kDigitAlphabet));
+    Bytes d = testing::CompileWords(words).File;
+    std::vector<std::string> queries = words;
+    for (const std::string& w : AbsentNear(words)) queries.push_back(w);
+    std::shuffle(queries.begin(), queries.end(), random);
+    for (testing::Search search : {testing::Search::Index, testing::Search::Scan}) {
+      std::vector<bool> batch = testing::LookUpAll(d, queries, search);
+      for (std::size_t i = 0; i < queries.size(); ++i) {
+        ASSERT_EQ(batch[i], testing::LookUpAll(d, {queries[i]}, search).front())
+            << "round " << round << ": " << queries[i];
+      }
+    }
+  }
+}
+
+// A lookup reads the header's block and the blocks of its row, no more.
+TEST(WordLookupTest, ALookupReadsItsRowOnly) {
+  std::mt19937 random(19);
+  std::vector<std::string> words = testing::AlphabeticalList(random, 30000);
+  Bytes file = testing::CompileWords(words).File;
+  constexpr std::size_t kBlock = 9980;
+  PairIndex index;
+  std::copy(file.begin(), file.begin() + PairIndexSize, index.Bytes.begin());
+  for (const std::string& w : words) {
+    if (w.size() < 3 || w[2] != 'e') continue;  // a sample of the words
+    auto row = AccentFold(static_cast<std::uint8_t>(w[0]));
+    std::uint32_t first = index.Get(row, 'a');
+    std::uint32_t end = row < 'z' ? index.Get(static_cast<std::uint8_t>(row + 1), 'a')
+                                  : static_cast<std::uint32_t>(file.size());
+    testing::FakeOs os;
+    os.SetFile("dict", file);
+    DictionaryFile dictionary;
+    ASSERT_TRUE(dictionary.Open(testing::NameString("dict").data()).Ok());
+    LookupWord word = PrepareLookup(w);
+    ASSERT_TRUE(LookUpThroughIndex(dictionary, {&word, 1}).Ok());
+    EXPECT_TRUE(word.Found) << w;
+    std::size_t read = 0;
+    for (const testing::OsCallRecord& call : os.Calls()) {
+      if (call.Call == testing::OsCall::Read) read += call.Amount;
+    }
+    EXPECT_LE(read, kBlock + (end - first) + 2 * kBlock) << w;
+    EXPECT_LT(read, file.size() / 4) << w;
+  }
+}
+
+// A file of 3 GiB, made up as it is read: offsets past 31 bits are
+// followed; a file past 4 GiB is damaged.
+class MadeUpFile {
+ public:
+  static constexpr std::uint64_t kRowB = 3'000'000'000;
+  explicit MadeUpFile(std::uint64_t size) : size_(size) {
+    index_.Set('a', 'a', FirstRecordOffset);
+    for (char c = 'b'; c <= 'z'; ++c) index_.Set('a', static_cast<std::uint8_t>(c), kRowB);
+    index_.Set('b', 'a', kRowB);
+    for (char c = 'b'; c <= 'e'; ++c) index_.Set('b', static_cast<std::uint8_t>(c), kRowB + 1);
+    for (char c = 'f'; c <= 'z'; ++c) index_.Set('b', static_cast<std::uint8_t>(c), kRowB + 3);
+    self_ = this;
+    table_ = {Open, nullptr, Read, nullptr, Seek, Close, nullptr};
+    guard_.emplace(table_);
+  }
+  ~MadeUpFile() { self_ = nullptr; }
+  std::uint64_t ReadBytes() const { return read_; }
+
+ private:
+  // The seed, one-letter records "a" up to row b, then "b", "be", "by".
+  std::uint8_t At(std::uint64_t offset) const {
+    static constexpr std::uint8_t kRowBytes[] = {0xE2, 0x01, 0xE5, 0x01, 0xF9};
+    if (offset < PairIndexSize) return index_.Bytes[offset];
+    if (offset < kRowB) return SeedRecord;
+    return kRowBytes[offset - kRowB];
+  }
+  static Status Open(const char*, std::uint8_t, OsHandle* handle) {
+    *handle = 3;
+    self_->position_ = 0;
+    return 0;
+  }
+  static Status Read(OsHandle, void* buffer, std::uint16_t count, std::uint16_t* got) {
+    std::uint64_t n = std::min<std::uint64_t>(count, self_->size_ - std::min(self_->size_, self_->position_));
+    for (std::uint64_t i = 0; i < n; ++i) {
+      static_cast<std::uint8_t*>(buffer)[i] = self_->At(self_->position_ + i);
+    }
+    self_->position_ += n;
+    self_->read_ += n;
+    *got = static_cast<std::uint16_t>(n);
+    return 0;
+  }
+  static Status Seek(OsHandle, std::uint8_t method, std::uint32_t offset, std::uint32_t* position) {
+    std::uint64_t& at = self_->position_;
+    if (method == SeekFromStart) at = offset;
+    if (method == SeekFromCurrent) at += static_cast<std::int32_t>(offset);
+    if (method == SeekFromEnd) at = self_->size_ + static_cast<std::int32_t>(offset);
+    if (at > 0xFFFFFFFFull) return EOVERFLOW;
+    *position = static_cast<std::uint32_t>(at);
+    return 0;
+  }
+  static Status Close(OsHandle) { return 0; }
+
+  static inline MadeUpFile* self_ = nullptr;
+  std::uint64_t size_;
+  std::uint64_t position_ = 0;
+  std::uint64_t read_ = 0;
+  PairIndex index_;
+  OsFileServices table_{};
+  std::optional<OsServicesGuard> guard_;
+};
+
+TEST(WordLookupTest, FilesPastTwoAndFourGiB) {
+  {
+    MadeUpFile file(MadeUpFile::kRowB + 5);
+    DictionaryFile dictionary;
+    ASSERT_TRUE(dictionary.Open(testing::NameString("huge").data()).Ok());
+    std::vector<LookupWord> words = {PrepareLookup("be"), PrepareLookup("by"),
+                                     PrepareLookup("bz"), PrepareLookup("b")};
+    ASSERT_TRUE(LookUpThroughIndex(dictionary, words).Ok());
+    EXPECT_TRUE(words[0].Found);
+    EXPECT_TRUE(words[1].Found);
+    EXPECT_FALSE(words[2].Found);
+    EXPECT_TRUE(words[3].Found);
+    EXPECT_LT(file.ReadBytes(), 4u * 10000);
+  }
+  {
+    MadeUpFile file(5ull << 30);
+    DictionaryFile dictionary;
+    ReadOutcome opened = dictionary.Open(testing::NameString("huge").data());
+    EXPECT_TRUE(opened.Damaged);
+    EXPECT_EQ(opened.Problem.What, FileTooLargeText);
+  }
 }
 
 }  // namespace
