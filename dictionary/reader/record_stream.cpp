@@ -120,7 +120,9 @@ RecordStream::Step RecordStream::Next() {
   }
   if (!Byte(first, true)) return outcome_.Ok() ? Step::End : Step::Failed;
   std::uint8_t shared = 0;
+  bool leadFromOneLetter = prev.LeadFromOneLetter;
   if (first >= SingleLetterFlag) {
+    leadFromOneLetter = true;
     word_[0] = LetterOfSingleRecord(first);
     length_ = 1;
     certain_ = SingleRecordOverlaps(first) ? 0 : 1;
@@ -135,6 +137,7 @@ RecordStream::Step RecordStream::Next() {
     shared = prevLength;
   } else if (first <= MaxPrefixLength) {
     shared = first;
+    leadFromOneLetter = leadFromOneLetter && first > 0;
     if (Step step = DecodeFrontCoded(first); step != Step::Record) return step;
   } else {
     return Fail("the byte " + Hex(first) + " begins no kind of record");
@@ -148,6 +151,7 @@ RecordStream::Step RecordStream::Next() {
   record.Word.Bytes[0] = static_cast<std::uint8_t>(length_);
   record.CertainLead = certain_;
   record.Shared = shared;
+  record.LeadFromOneLetter = leadFromOneLetter;
   current_ ^= 1;
   at_ += static_cast<std::uint64_t>(taken_);
   return Step::Record;

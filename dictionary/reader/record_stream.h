@@ -36,6 +36,12 @@ struct DictionaryRecord {
   // the prefix length, the whole previous word for a plural record, 0 for
   // a single-letter record.
   std::uint8_t Shared = 0;
+  // Whether Word[0] is the byte of a single-letter record, the record's
+  // own or taken over through the prefix or a plural record. Such a byte
+  // from 0x80 to 0xA8 stands as well for the byte 0x80 lower (a one-letter
+  // word of 0x00 to 0x28, such as "'"), which the words that take it over
+  // then hold.
+  bool LeadFromOneLetter = false;
 };
 
 struct DictionaryProblem {

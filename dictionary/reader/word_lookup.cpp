@@ -44,6 +44,20 @@ int CanonicalOfRecord(const WordString& word, std::uint8_t* out) {
   return length;
 }
 
+// The other canonical form of a word whose first byte, 0x80 to 0xA8, is a
+// single-letter record's that a one-letter word of 0x00 to 0x28 may have
+// had (`canonical` holds the first form); its length, or 0 when there is
+// none.
+int OtherCanonical(const DictionaryRecord& record, std::uint8_t* canonical) {
+  std::uint8_t lead = record.Word[0];
+  if (!record.LeadFromOneLetter || record.Word.Length() < 2 || lead < AccentFirst ||
+      lead > AccentLast) {
+    return 0;
+  }
+  canonical[0] = lead & kLowSevenBits;
+  return record.Word.Length();
+}
+
 std::uint64_t Hash(const std::uint8_t* bytes, std::size_t length) {
   std::uint64_t hash = kHashBasis ^ length;
   for (std::size_t i = 0; i < length; ++i) hash = (hash ^ bytes[i]) * kHashPrime;
@@ -144,6 +158,9 @@ ReadOutcome Scan(DictionaryFile& file, WordTable& table) {
   while ((step = stream.Next()) == RecordStream::Step::Record) {
     const DictionaryRecord& record = stream.Record();
     if (!table.MarkFound(canonical, CanonicalOfRecord(record.Word, canonical))) return {};
+    if (int other = OtherCanonical(record, canonical); other != 0) {
+      if (!table.MarkFound(canonical, other)) return {};
+    }
   }
   return step == RecordStream::Step::End ? ReadOutcome{} : stream.Outcome();
 }
@@ -193,14 +210,18 @@ ReadOutcome SearchRow(DictionaryFile& file, std::uint8_t row, WordTable& table, 
       live |= ColumnMask{1} << starts[next++].second;
     }
     if (live == 0) continue;
-    int group = table.Find(canonical, CanonicalOfRecord(record.Word, canonical));
-    if (group < 0) continue;
-    table.ForEachWord(group, [live, &unfound](LookupWord& word) {
+    auto mark = [live, &unfound](LookupWord& word) {
       if (!word.Found && (live >> word.Column & 1)) {
         word.Found = true;
         --unfound;
       }
-    });
+    };
+    if (int group = table.Find(canonical, CanonicalOfRecord(record.Word, canonical)); group >= 0) {
+      table.ForEachWord(group, mark);
+    }
+    if (int other = OtherCanonical(record, canonical); other != 0) {
+      if (int group = table.Find(canonical, other); group >= 0) table.ForEachWord(group, mark);
+    }
     if (unfound == 0) return {};
   }
 }
