@@ -266,6 +266,11 @@ TEST_F(LookupTest, FailedOutputIsReported) {
 // records) under a 256 MiB address-space limit: every search ends with its
 // documented answer, none with an abort.
 TEST_F(LookupTest, LargeCraftedFileInBoundedMemory) {
+#if defined(__SANITIZE_ADDRESS__)
+  // The programs are built like this test; AddressSanitizer reserves far
+  // more address space than the limit allows.
+  GTEST_SKIP() << "an address-space limit cannot run programs built with AddressSanitizer";
+#endif
   constexpr std::size_t kRecords = 100'000'000;
   std::string path = dir_.Path("large.dic");
   {
