@@ -19,6 +19,10 @@ class InputLines {
   // error (Error() tells which).
   bool Next(std::string& line);
   Status Error() const { return error_; }
+  // Whether every byte read so far has been handed out and the last read
+  // brought less than it could: a terminal or a slow writer has nothing
+  // more ready, and what has been read should be answered now.
+  bool Drained() const { return at_ == count_ && count_ < kBufferSize; }
 
  private:
   static constexpr std::size_t kBufferSize = 1 << 16;

@@ -101,6 +101,11 @@ bool Lookup::FromInput() {
   std::string line;
   while (lines.Next(line)) {
     if (!Add(line)) return false;
+    // Someone typing words sees each answer at once.
+    if (lines.Drained() && (!LookUp() || !out_.Flush())) {
+      if (failure_ == 0) failure_ = messages_.OutputFailed(out_.Failure());
+      return false;
+    }
   }
   if (lines.Error() != 0) {
     failure_ = Trouble("standard input", ReasonOf(lines.Error()));
