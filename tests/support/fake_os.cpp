@@ -119,6 +119,16 @@ void FakeOs::ClearFaults() {
   failNth_.clear();
 }
 
+void FakeOs::BeforeNth(OsCall call, std::size_t n, std::function<void(FakeOs&)> change) {
+  changes_[{call, n}] = std::move(change);
+}
+
+void FakeOs::MoveFile(const std::string& from, const std::string& to) {
+  FakeFile moved = std::move(files_.at(from));
+  files_.erase(from);
+  files_[to] = std::move(moved);
+}
+
 std::size_t FakeOs::CountOf(OsCall call) const {
   std::size_t n = 0;
   for (const auto& record : calls_) n += record.Call == call ? 1 : 0;
@@ -130,6 +140,10 @@ std::uint32_t FakeOs::PositionOf(OsHandle handle) const {
 }
 
 std::optional<Status> FakeOs::Enter(const OsCallRecord& record) {
+  if (!changes_.empty()) {
+    auto change = changes_.find({record.Call, CountOf(record.Call) + 1});
+    if (change != changes_.end()) change->second(*this);
+  }
   calls_.push_back(record);
   std::size_t k = calls_.size();
   std::optional<Status> fault;
@@ -203,7 +217,7 @@ Status FakeOs::DoCreate(const char* name, OsHandle* handle) {
   auto it = os.files_.find(*resolved);
   if (it == os.files_.end()) {
     if (!os.MayCreate(*resolved)) return EACCES;
-    os.NewFile(*resolved);
+    os.NewFile(*resolved).Base = os.newFileBase_;
   } else if (it->second.Type == FileType::Directory) {
     return EISDIR;
   } else {
@@ -230,7 +244,7 @@ Status FakeOs::DoCreateUnique(char* name, OsHandle* handle) {
     taken = name;
   } while (os.files_.count(taken) != 0);
   if (!os.MayCreate(taken)) return EACCES;
-  os.NewFile(taken);
+  os.NewFile(taken).Base = os.newFileBase_;
   *handle = os.NewHandle(taken, true, true);
   return 0;
 }

@@ -16,6 +16,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -75,6 +76,8 @@ class FakeOs {
   // starts at `base`, and offsets below it cannot be reached. Lets a test
   // take a file near the end of the 32-bit range without holding it.
   void SetPositionBase(const std::string& name, std::uint64_t base);
+  // The same for every file the fake creates from now on.
+  void StartNewFilesAt(std::uint64_t base) { newFileBase_ = base; }
   // Makes `handle` an open handle on `name` that was not opened through
   // the services (standard output or standard error).
   void AttachHandle(OsHandle handle, const std::string& name);
@@ -88,6 +91,11 @@ class FakeOs {
   // Fails the n-th call (from 1) of one service.
   void FailNth(OsCall call, std::size_t n, Status error);
   void ClearFaults();
+  // Runs `change` just before the n-th call (from 1) of one service: the
+  // world changing under a run.
+  void BeforeNth(OsCall call, std::size_t n, std::function<void(FakeOs&)> change);
+  // Gives file `from` the name `to`, as another process would.
+  void MoveFile(const std::string& from, const std::string& to);
 
   const std::vector<OsCallRecord>& Calls() const { return calls_; }
   std::size_t CallCount() const { return calls_.size(); }
@@ -149,7 +157,9 @@ class FakeOs {
   std::optional<std::pair<std::size_t, Status>> failFrom_;
   std::map<std::size_t, std::uint16_t> shortAt_;
   std::map<std::pair<OsCall, std::size_t>, Status> failNth_;
+  std::map<std::pair<OsCall, std::size_t>, std::function<void(FakeOs&)>> changes_;
   std::uint64_t nextInode_ = 1;
+  std::uint64_t newFileBase_ = 0;
   std::uint64_t nextUnique_ = 0;
   std::vector<std::uint64_t> positions_;
   OsFileServices table_;
