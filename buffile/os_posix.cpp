@@ -204,16 +204,26 @@ Status PosixRead(OsHandle handle, void* buffer, std::uint16_t count,
   return 0;
 }
 
+// A write that takes only part of its bytes (a full disk, a file-size
+// limit) is followed by one for the rest, whose failure then tells why;
+// the bytes written before it stay written, as the kept position tells.
 Status PosixWrite(OsHandle handle, const void* buffer, std::uint16_t count,
                   std::uint16_t* put) {
   if (Kept(handle) && KeptPosition(handle) + count > kMaxPosition) return EOVERFLOW;
-  ssize_t n;
-  do {
-    n = ::write(handle, buffer, count);
-  } while (n < 0 && errno == EINTR);
-  if (n < 0) return Errno();
-  Advance(handle, static_cast<std::uint64_t>(n));
-  *put = static_cast<std::uint16_t>(n);
+  std::uint16_t total = 0;
+  while (total < count) {
+    ssize_t n = ::write(handle, static_cast<const char*>(buffer) + total, count - total);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      Status failure = Errno();
+      Advance(handle, total);
+      return failure;
+    }
+    if (n == 0) break;
+    total = static_cast<std::uint16_t>(total + n);
+  }
+  Advance(handle, total);
+  *put = total;
   return 0;
 }
 
