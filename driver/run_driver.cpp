@@ -27,8 +27,8 @@ constexpr char kHelpOption[] = "--help";
 constexpr char kVersionOption[] = "--version";
 constexpr char kHelpText[] =
     "Usage: lexiform text_file dictionary_file\n"
-    "Compile the word list TEXT_FILE (one word per line, code page 437, CR LF\n"
-    "line ends) into the spelling checker's dictionary DICTIONARY_FILE.\n"
+    "Compile the word list text_file (one word per line, code page 437, CR LF\n"
+    "line ends) into the spelling checker's dictionary dictionary_file.\n"
     "\n"
     "      --help     display this help and exit\n"
     "      --version  output version information and exit\n"
