@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <utility>
 
-#include "dictionary/accent_fold.h"
 #include "dictionary/dictionary_format.h"
 #include "programs/lint/shown_text.h"
 #include "programs/lint/utf8_scan.h"
 #include "wordlist/code_page.h"
 #include "wordlist/list_file.h"
+#include "wordlist/word_order.h"
 
 namespace lexiform::lint {
 
@@ -46,31 +46,7 @@ std::string Quoted(std::string_view bytes) {
   return out;
 }
 
-bool HasRow(std::uint8_t first) {
-  const std::uint8_t folded = AccentFold(first);
-  return folded >= FirstIndexLetter && folded <= LastIndexLetter;
-}
-
-// Whether `word` comes before `prev` in the order of words: words with a
-// row of the index first, by their folded bytes, then by their own bytes;
-// then words without a row, by their own bytes.
-bool ComesBefore(const WordString& word, const WordString& prev) {
-  const std::uint8_t* w = word.Text();
-  const std::uint8_t* p = prev.Text();
-  const bool wordRow = word.Length() > 0 && HasRow(w[0]);
-  const bool prevRow = prev.Length() > 0 && HasRow(p[0]);
-  if (wordRow != prevRow) return wordRow;
-  auto folded = [](std::uint8_t a, std::uint8_t b) { return AccentFold(a) < AccentFold(b); };
-  if (wordRow) {
-    if (std::lexicographical_compare(w, w + word.Length(), p, p + prev.Length(), folded)) {
-      return true;
-    }
-    if (std::lexicographical_compare(p, p + prev.Length(), w, w + word.Length(), folded)) {
-      return false;
-    }
-  }
-  return std::lexicographical_compare(w, w + word.Length(), p, p + prev.Length());
-}
+WordBytes BytesOf(const WordString& word) { return {word.Text(), word.Length()}; }
 
 std::string LineRef(std::int64_t line) {
   return line == 0 ? std::string("the \"a\" the compiler writes before the list")
@@ -147,7 +123,7 @@ void ListChecker::CheckWord(const PieceOutcome& outcome, const WordString& prev)
     }
   }
 
-  if (ComesBefore(word, prev)) {
+  if (CompareWords(BytesOf(word), BytesOf(prev)) < 0) {
     Add(FindingKind::OutOfOrder, [&] {
       return Quoted(text) + " comes before " + Quoted(prev.View()) + " of " +
              LineRef(prevLine_) +

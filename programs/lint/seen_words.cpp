@@ -16,6 +16,7 @@ constexpr std::uint8_t kMoreBit = 0x80;
 constexpr std::uint8_t kSevenBits = 0x7F;
 constexpr std::uint64_t kFnvBasis = 0xCBF29CE484222325;
 constexpr std::uint64_t kFnvPrime = 0x100000001B3;
+constexpr std::uint64_t kMixMultiplier = 0xFF51AFD7ED558CCD;
 
 }  // namespace
 
@@ -26,8 +27,10 @@ SeenWords::SeenWords(std::size_t blockLimit)
 std::uint64_t SeenWords::Hash(std::string_view word) const {
   std::uint64_t h = kFnvBasis;
   for (char c : word) h = (h ^ static_cast<std::uint8_t>(c)) * kFnvPrime;
-  // The low bits choose the slot; fold the high ones into them.
-  return h ^ (h >> 29);
+  // The low bits choose the slot; every bit of the word must reach them.
+  h ^= h >> 33;
+  h *= kMixMultiplier;
+  return h ^ (h >> 33);
 }
 
 std::string_view SeenWords::WordAt(std::uint32_t position) const {
