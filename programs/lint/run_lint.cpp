@@ -113,7 +113,7 @@ int RunLint(int argc, const char* const* argv, ProgramIo& io) {
   if (args->Help) return messages.Help(kHelp);
   if (args->Version) return messages.Version();
 
-  LineOutput out(io, LineEnd::Lf);
+  LineOutput out(io, LineEnding::Lf);
   ReportWriter report(out, args->List, args->Report);
   ListChecker checker(report);
   ReadOutcome read =

@@ -12,12 +12,12 @@
 
 namespace lexiform {
 
-enum class LineEnd { CrLf, Lf };
+enum class LineEnding { CrLf, Lf };
 
 class LineOutput {
  public:
-  explicit LineOutput(ProgramIo& io, LineEnd end = LineEnd::CrLf)
-      : io_(io), lineEnd_(end == LineEnd::CrLf ? "\r\n" : "\n") {}
+  explicit LineOutput(ProgramIo& io, LineEnding end = LineEnding::CrLf)
+      : io_(io), lineEnd_(end == LineEnding::CrLf ? "\r\n" : "\n") {}
   ~LineOutput() = default;
   LineOutput(const LineOutput&) = delete;
   LineOutput& operator=(const LineOutput&) = delete;
