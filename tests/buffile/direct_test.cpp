@@ -235,6 +235,33 @@ TEST_F(DirectPosixTest, ClosedOrUnknownHandleFailsEverywhere) {
   EXPECT_EQ(BufTell(block.get(), &low, &high), EBADF);
 }
 
+// No read or write moves a position past what 32 bits hold, on a sparse
+// file that reaches past 4 GiB: the last byte a 32-bit offset can name is
+// written and read, one byte further fails with EOVERFLOW.
+TEST_F(DirectPosixTest, PositionsStopAtThirtyTwoBits) {
+  std::string path = MakeFile("sparse", "");
+  ASSERT_EQ(::truncate(path.c_str(), (std::int64_t{1} << 32) + 100), 0);
+  OsHandle handle = kUntouchedHandle;
+  ASSERT_EQ(DirectOpen(NameBytes(path).data(), kModeReadWrite, &handle), 0);
+  constexpr std::uint16_t kBack = 10;  // bytes below the end of the range
+  const std::uint16_t low = static_cast<std::uint16_t>(0x10000 - kBack);
+  const char bytes[kBack + 1] = "abcdefghij";
+  std::uint16_t count = kUntouchedCount;
+  ASSERT_EQ(DirectSeek(handle, SeekFromStart, low, 0xFFFF), 0);
+  EXPECT_EQ(DirectWrite(bytes, handle, kBack, &count), EOVERFLOW);
+  EXPECT_EQ(count, kUntouchedCount);
+  EXPECT_EQ(DirectWrite(bytes, handle, kBack - 1, &count), 0);
+  EXPECT_EQ(count, kBack - 1);
+  EXPECT_EQ(Tell(handle), 0xFFFFFFFFu);
+  char back[kBack] = {};
+  ASSERT_EQ(DirectSeek(handle, SeekFromStart, low, 0xFFFF), 0);
+  EXPECT_EQ(DirectRead(back, handle, kBack, &count), EOVERFLOW);
+  ASSERT_EQ(DirectSeek(handle, SeekFromStart, low, 0xFFFF), 0);
+  EXPECT_EQ(DirectRead(back, handle, kBack - 1, &count), 0);
+  EXPECT_EQ(std::string(back, count), "abcdefghi");
+  EXPECT_EQ(DirectClose(handle), 0);
+}
+
 // A descriptor the process has but did not open through the services
 // (standard input, say) answers with its real position.
 TEST_F(DirectPosixTest, InheritedHandleTellsItsRealPosition) {

@@ -33,7 +33,9 @@ using testing::OsCall;
 using testing::OsCallRecord;
 
 const std::string kList = "list.txt";
+// The dictionary's name is a link, so that following it is swept too.
 const std::string kDictionary = "words.dic";
+const std::string kTarget = "real/words.dic";
 const std::string kOldDictionary = "the old dictionary";
 constexpr std::uint16_t kOldPermissions = 0640;
 // Both files must cross several loads of the driver's 9980-byte buffers:
@@ -109,17 +111,18 @@ Outcome Compile(const Bytes& list, bool published, Plan plan) {
   FakeOs os;
   if (!published) os.PublishNoPositions();
   os.SetFile(kList, list);
-  os.SetFile(kDictionary, kOldDictionary);
-  os.SetPermissions(kDictionary, kOldPermissions);
+  os.SetLink(kDictionary, kTarget);
+  os.SetFile(kTarget, kOldDictionary);
+  os.SetPermissions(kTarget, kOldPermissions);
   plan(os);
   FakeDriverIo io;
   Outcome outcome;
   outcome.exitStatus = testing::RunCompiler(io, {kList, kDictionary});
   outcome.out = io.Out;
   outcome.err = io.Err;
-  if (os.Exists(kDictionary)) {
-    outcome.dictionary = os.File(kDictionary);
-    outcome.permissions = os.PermissionsOf(kDictionary);
+  if (os.Exists(kTarget)) {
+    outcome.dictionary = os.File(kTarget);
+    outcome.permissions = os.PermissionsOf(kTarget);
   }
   outcome.names = os.Names();
   outcome.calls = os.Calls();
@@ -201,8 +204,8 @@ class FaultSweep : public ::testing::Test {
       removalFailed |= call.Call == OsCall::Remove && call.Failed;
     }
     if (!removalFailed) {
-      EXPECT_EQ(run.names, (std::vector<std::string>{kList, kDictionary}))
-          << "a new file was left behind";
+      EXPECT_EQ(run.names, (std::vector<std::string>{kList, kTarget, kDictionary}))
+          << "a new file was left behind, or the link replaced";
     }
     const Outcome& clean = reference.outcome;
     if (expected.harmless) {
@@ -246,14 +249,16 @@ TEST_F(FaultSweep, ReferenceRunCrossesSeveralBuffersOfBothFiles) {
     EXPECT_GT(list_->size(), kFullBuffers * kBufferBytes);
     EXPECT_GT(clean.dictionary.size(), kFullBuffers * kBufferBytes);
     EXPECT_EQ(clean.permissions, kOldPermissions);
-    EXPECT_EQ(clean.names, (std::vector<std::string>{kList, kDictionary}));
+    EXPECT_EQ(clean.names, (std::vector<std::string>{kList, kTarget, kDictionary}));
     EXPECT_NE(reference.listHandle, reference.dictionaryHandle);
-    std::size_t reads = 0, writes = 0, renames = 0;
+    std::size_t reads = 0, writes = 0, renames = 0, links = 0;
     for (const OsCallRecord& call : clean.calls) {
       reads += call.Call == OsCall::Read;
       writes += call.Call == OsCall::Write;
       renames += call.Call == OsCall::Rename;
+      links += call.Call == OsCall::ReadLink;
     }
+    EXPECT_EQ(links, 1u);
     EXPECT_GT(reads, kFullBuffers);
     EXPECT_GT(writes, kFullBuffers);
     EXPECT_EQ(renames, 1u);
