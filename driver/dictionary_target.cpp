@@ -99,6 +99,14 @@ bool DictionaryTarget::FindReplacedPath() {
 bool DictionaryTarget::Open(std::uint8_t mode, FileBlock* block,
                             std::uint16_t blockSize) {
   const OsFileServices& os = CurrentOsServices();
+  if (replace_ && exists_) {
+    // Replacing a file that may not be written would get round its
+    // permissions; opening it for writing, without truncating, asks.
+    OsHandle probe = 0;
+    Status status = os.Open(replacedPath_.c_str(), AccessWrite, &probe);
+    if (status != 0) return Fail(status);
+    os.Close(probe);
+  }
   if (replace_) {
     std::string name = DirectoryPart(replacedPath_) + kNewFilePrefix + UniqueNameMark;
     OsHandle handle = 0;

@@ -4,7 +4,8 @@
 // A dictionary whose name holds a regular file, or nothing yet, is written
 // to a new file of a unique name in the same directory and renamed over
 // the name only when it is complete, so a failed run leaves the old file
-// as it was. A name that is a symbolic link stands for its target: the
+// as it was. An old file is replaced only where it could have been
+// written: one that cannot be opened for writing is refused as before. A name that is a symbolic link stands for its target: the
 // target is replaced, not the link. A name that holds anything else (a
 // device, a FIFO, a terminal) is written directly, and so is a regular
 // file whose directory takes no new file. Before the dictionary is written
@@ -28,6 +29,10 @@ class DictionaryTarget {
   // `io` is told of the new file while it exists, so that an interrupt
   // removes it.
   DictionaryTarget(std::string name, DriverIo& io) : name_(std::move(name)), io_(io) {}
+  // A new file that was neither put in place nor discarded goes.
+  ~DictionaryTarget() { Discard(); }
+  DictionaryTarget(const DictionaryTarget&) = delete;
+  DictionaryTarget& operator=(const DictionaryTarget&) = delete;
 
   // Learns what the name stands for; false refuses it. `list` is the
   // identity of the open word list.

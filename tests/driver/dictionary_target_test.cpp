@@ -146,6 +146,13 @@ const TargetCase kTargetCases[] = {
      },
      "dict", 1, "Could not open dict", "lexiform: dict: Operation not permitted\n",
      {"dict", "list"}, "", testing::FakeCreatedPermissions, false},
+    {"a write-protected dictionary is refused, as writing it would be",
+     [](FakeOs& os) {
+       os.SetFile("dict", kOld);
+       os.SetPermissions("dict", 0444);
+     },
+     "dict", 1, "Could not open dict", "lexiform: dict: Permission denied\n",
+     {"dict", "list"}, "", 0444, false},
     {"an empty name", [](FakeOs&) {}, "", 1, "Could not open ",
      "lexiform: : No such file or directory\n", {"list"}, "", 0, false},
 };

@@ -163,7 +163,14 @@ class FaultSweep : public ::testing::Test {
     bool created = false;
     for (std::size_t j = 0; j + 1 < k; ++j) created |= calls[j].Call == OsCall::CreateUnique;
     switch (call.Call) {
-      case OsCall::Open: return {false, CouldNotOpenMessage + call.Name, call.Name};
+      // The list's open, or the look at whether the old dictionary may be
+      // written (opened for writing, and closed again at once: nothing
+      // hangs on that close).
+      case OsCall::Open:
+        return call.Name == kList ? openList : openDictionary;
+      case OsCall::Close:
+        if (!created) return {true, {}, {}};
+        break;
       case OsCall::Create:
       case OsCall::CreateUnique:
       case OsCall::SetPermissions: return openDictionary;

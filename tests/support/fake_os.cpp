@@ -16,6 +16,8 @@ constexpr OsHandle kFirstHandle = 3;
 constexpr std::size_t kHandleRoom = 256;
 constexpr std::uint64_t kMaxPosition = 0xFFFFFFFFull;
 constexpr std::uint64_t kFakeDevice = 1;
+// The permission bit that lets the fake's one user write a file.
+constexpr std::uint16_t kOwnerWrite = 0200;
 // Links followed before a name is taken as a loop.
 constexpr int kMaxLinks = 40;
 
@@ -191,6 +193,10 @@ std::optional<std::string> FakeOs::Resolve(const std::string& name) const {
   return std::nullopt;
 }
 
+bool FakeOs::Writable(const std::string& name) const {
+  return (files_.at(name).Permissions & kOwnerWrite) != 0;
+}
+
 bool FakeOs::MayCreate(const std::string& name) const {
   return std::find(deniedDirs_.begin(), deniedDirs_.end(), DirectoryOf(name)) ==
          deniedDirs_.end();
@@ -204,6 +210,7 @@ Status FakeOs::DoOpen(const char* name, std::uint8_t access, OsHandle* handle) {
   if (os.files_.count(*resolved) == 0) return ENOENT;
   std::uint8_t mode = access & AccessMask;
   if (mode > AccessReadWrite) return EINVAL;
+  if (mode != AccessRead && !os.Writable(*resolved)) return EACCES;
   *handle = os.NewHandle(*resolved, mode != AccessWrite, mode != AccessRead);
   return 0;
 }
@@ -220,6 +227,8 @@ Status FakeOs::DoCreate(const char* name, OsHandle* handle) {
     os.NewFile(*resolved).Base = os.newFileBase_;
   } else if (it->second.Type == FileType::Directory) {
     return EISDIR;
+  } else if (!os.Writable(*resolved)) {
+    return EACCES;
   } else {
     it->second.Data.clear();
   }

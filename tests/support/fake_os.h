@@ -11,7 +11,8 @@
 // (KnownPositions), unless told to publish none, so that BufTell asks Seek
 // and a fault plan can fail those calls. Files have identities (an inode
 // number each, on one device), permission bits, and may be symbolic links,
-// directories or special files; positions stop at what 32 bits hold, as
+// directories or special files; a file without the owner's write bit
+// cannot be opened for writing; positions stop at what 32 bits hold, as
 // the POSIX table's do.
 #pragma once
 
@@ -128,6 +129,8 @@ class FakeOs {
   // The name that `name` leads to through symbolic links.
   std::optional<std::string> Resolve(const std::string& name) const;
   bool MayCreate(const std::string& name) const;
+  // Whether the file's permissions let it be opened for writing.
+  bool Writable(const std::string& name) const;
   void Publish(OsHandle handle);
 
   static Status DoOpen(const char* name, std::uint8_t access, OsHandle* handle);
