@@ -253,13 +253,54 @@ TEST(Replacement, InterruptRemovesTheNewFile) {
   WriteFile(dir.Path("list.txt"), Words(17000) + Words(17000, 'c') + Words(17000, 'd'));
   WriteFile(dir.Path("out.dic"), kOld);
   BinaryOptions options;
-  options.OnFirstOutput = [](int pid) { ::kill(pid, SIGINT); };
+  bool sawNewFile = false;
+  options.OnFirstOutput = [&](int pid) {
+    // The interrupt comes once the new file is there.
+    for (int wait = 0; wait < 1000 && !sawNewFile; ++wait) {
+      sawNewFile = dir.Files().size() > 2;
+      if (!sawNewFile) ::usleep(100);
+    }
+    ::kill(pid, SIGINT);
+  };
   BinaryRun run =
       RunBinary(testing::LexiformBinary(), {dir.Path("list.txt"), dir.Path("out.dic")}, options);
-  if (run.ExitStatus == 0) GTEST_SKIP() << "the run ended before the interrupt came";
+  if (run.ExitStatus == 0 || !sawNewFile) GTEST_SKIP() << "the run ended before the interrupt came";
   EXPECT_EQ(run.ExitStatus, ExitInterrupted);
   EXPECT_EQ(ReadFile(dir.Path("out.dic")), kOld);
   EXPECT_EQ(dir.Files(), (std::vector<std::string>{"list.txt", "out.dic"}));
+}
+
+// A FIFO as the dictionary is written directly, as it is: no new file
+// beside it, and the reader gets the whole dictionary.
+TEST(Replacement, FifoIsWrittenDirectly) {
+  const std::string list = Words(3000);
+  TempDir dir;
+  WriteFile(dir.Path("list.txt"), list);
+  const std::string fifo = dir.Path("out.fifo");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::string received;
+  std::thread reader([&] {
+    int fd = ::open(fifo.c_str(), O_RDONLY);
+    char buffer[4096];
+    for (ssize_t n; fd >= 0 && (n = ::read(fd, buffer, sizeof buffer)) > 0;) {
+      received.append(buffer, static_cast<std::size_t>(n));
+    }
+    if (fd >= 0) ::close(fd);
+  });
+  BinaryRun run = RunBinary(testing::LexiformBinary(), {dir.Path("list.txt"), fifo});
+  reader.join();
+  // The header goes first with zero entries and cannot be written over,
+  // since a FIFO cannot be repositioned: the run says so.
+  EXPECT_EQ(run.ExitStatus, 1);
+  EXPECT_EQ(run.Err, "lexiform: " + fifo + ": Illegal seek\n");
+  EXPECT_EQ(run.Out, CompletedConsole(3000) + "Could not write " + fifo + "\r\n");
+  const std::string reference = Reference(list);
+  ASSERT_EQ(received.size(), reference.size());
+  EXPECT_EQ(received.substr(0, testing::kDictionaryHeader),
+            std::string(testing::kDictionaryHeader, '\0'));
+  EXPECT_TRUE(received.substr(testing::kDictionaryHeader) ==
+              reference.substr(testing::kDictionaryHeader));
+  EXPECT_EQ(dir.Files(), (std::vector<std::string>{"list.txt", "out.fifo"}));
 }
 
 // A standard output left non-blocking by the parent, read slowly: the
