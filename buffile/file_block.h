@@ -13,14 +13,16 @@
 // A block serves one direction while it is open. Positions inside a block
 // (Pos) count from the block's first byte, so the first data byte is at
 // position 20.
+//
+// This header is the contract. The bodies of the operations that run once
+// per byte, line or record (writing in place, telling the position,
+// handing out bytes and lines) are in file_block_inline.h, which it
+// includes at its end.
 #pragma once
 
-#include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
-#include "buffile/byte_vector.h"
 #include "buffile/os_services.h"
 #include "buffile/status.h"
 
@@ -80,12 +82,8 @@ inline constexpr std::uint8_t EndOfFileMark = 0x1A;
 inline constexpr std::uint8_t AppendLineEnd = 1;
 
 // Block memory and its bytes.
-inline std::uint8_t* BlockBytes(FileBlock* block) {
-  return reinterpret_cast<std::uint8_t*>(block);
-}
-inline std::uint16_t BlockCapacity(const FileBlock* block) {
-  return static_cast<std::uint16_t>(block->BlockSize - FileBlockHeaderSize);
-}
+inline std::uint8_t* BlockBytes(FileBlock* block);
+inline std::uint16_t BlockCapacity(const FileBlock* block);
 
 // Memory for one block of Size bytes, for callers that keep blocks in
 // fixed storage (tests, tools). The facility itself never allocates.
@@ -110,54 +108,31 @@ Status BufClose(FileBlock* Block);
 
 Status BufFlush(FileBlock* Block);
 Status BufPutChar(FileBlock* Block, std::uint8_t Byte);
-// BufWrite's path for everything that does not simply fit: flushing,
-// writing a large block straight to the file, and the line end.
-Status BufWriteSpill(FileBlock* Block, const void* Source, std::uint16_t Count,
-                     std::uint8_t AddLineEnd);
 // Room to build bytes in place: the free space of the buffer when Count
 // bytes would go there by a BufWrite (Count < Remaining), else nullptr.
 // BufCommit then takes the first Count bytes placed there, exactly as a
 // BufWrite of them would; bytes placed but not taken are never written.
-inline std::uint8_t* BufReserve(FileBlock* Block, std::uint16_t Count) {
-  return Count < Block->Remaining ? BlockBytes(Block) + Block->Pos : nullptr;
-}
-inline void BufCommit(FileBlock* Block, std::uint16_t Count) {
-  Block->Pos = static_cast<std::uint16_t>(Block->Pos + Count);
-  Block->Remaining = static_cast<std::uint16_t>(Block->Remaining - Count);
-}
-// Bytes that fit the free space (with room to spare) are copied in place;
-// the compiler writes every record this way.
+inline std::uint8_t* BufReserve(FileBlock* Block, std::uint16_t Count);
+inline void BufCommit(FileBlock* Block, std::uint16_t Count);
+// Appends Count bytes, then the line end when AddLineEnd is
+// AppendLineEnd. Bytes that fit the free space (with room to spare) are
+// copied in place; the compiler writes every record this way. A write that
+// would fill the free space exactly first writes out what is pending; one
+// of the buffer's capacity or more goes straight to the file.
 inline Status BufWrite(FileBlock* Block, const void* Source, std::uint16_t Count,
-                       std::uint8_t AddLineEnd) {
-  if (Count < Block->Remaining && AddLineEnd != AppendLineEnd) {
-    std::memcpy(BlockBytes(Block) + Block->Pos, Source, Count);
-    BufCommit(Block, Count);
-    return 0;
-  }
-  return BufWriteSpill(Block, Source, Count, AddLineEnd);
-}
+                       std::uint8_t AddLineEnd);
+// BufWrite's path for everything that does not simply fit: flushing,
+// writing a large block straight to the file, and the line end.
+Status BufWriteSpill(FileBlock* Block, const void* Source, std::uint16_t Count,
+                     std::uint8_t AddLineEnd);
 // Writes out what is pending, then moves the file position.
 Status BufSeek(FileBlock* Block, std::uint8_t Method, std::uint16_t OffsetLow,
                std::uint16_t OffsetHigh);
-// The file offset at which the next byte written will land. Inline: the
-// compiler tells the position before every record it writes. The file's
-// position comes from the services' known positions when they keep them,
-// else from a zero move.
-inline Status BufTell(FileBlock* Block, std::uint16_t* Low, std::uint16_t* High) {
-  const OsFileServices& os = CurrentOsServices();
-  std::uint32_t position = 0;
-  if (os.KnownPositions != nullptr && os.KnownPositions[Block->Handle] <= UINT32_MAX) {
-    position = static_cast<std::uint32_t>(os.KnownPositions[Block->Handle]);
-  } else if (Status status = os.Seek(Block->Handle, SeekFromCurrent, 0, &position);
-             status != 0) {
-    return status;
-  }
-  std::uint32_t next =
-      position + static_cast<std::uint32_t>(Block->Pos - FileBlockHeaderSize);
-  *Low = static_cast<std::uint16_t>(next & 0xFFFF);
-  *High = static_cast<std::uint16_t>(next >> 16);
-  return 0;
-}
+// The file offset at which the next byte written will land. The compiler
+// tells the position before every record it writes. The file's position
+// comes from the services' known positions when they keep them, else from
+// a zero move.
+inline Status BufTell(FileBlock* Block, std::uint16_t* Low, std::uint16_t* High);
 
 // --- Reading --------------------------------------------------------------
 
@@ -165,104 +140,32 @@ inline Status BufTell(FileBlock* Block, std::uint16_t* Low, std::uint16_t* High)
 // not yet handed out are dropped.
 Status BufFill(FileBlock* Block);
 
-Status BufGetCharRefill(FileBlock* Block, std::uint8_t* Byte);
-
 // Hands out one byte in `Byte` with status 0, or fails with -1 or an
 // operating-system code and leaves `Byte` alone.
-inline Status BufGetChar(FileBlock* Block, std::uint8_t* Byte) {
-  if (Block->Remaining > 0) {
-    *Byte = BlockBytes(Block)[Block->Pos];
-    ++Block->Pos;
-    --Block->Remaining;
-    return 0;
-  }
-  return BufGetCharRefill(Block, Byte);
-}
+inline Status BufGetChar(FileBlock* Block, std::uint8_t* Byte);
+// BufGetChar when the buffer is empty: refills it first.
+Status BufGetCharRefill(FileBlock* Block, std::uint8_t* Byte);
 
 // Steps back over the byte just handed out; valid only directly after a
 // successful BufGetChar.
-inline void BufUngetChar(FileBlock* Block) {
-  --Block->Pos;
-  ++Block->Remaining;
-}
-
-// BufReadLineBytes for every line: refills, a line end at the very end of
-// the buffer, a line of `Max` bytes or more, the end of the file.
-Status BufReadLineSpill(FileBlock* Block, std::uint8_t* Buffer,
-                        std::uint16_t* Count, std::int16_t Max);
-
-// Bytes of the line window: a line shorter than this, with its line end
-// in the buffer, is found by one look at the window's bytes.
-inline constexpr int LineWindowSize = 2 * ByteVectorSize;
-
-// Takes the line that ends within the next LineWindowSize bytes of the
-// buffer, as nearly every line of a word list does, and returns true;
-// otherwise returns false having changed nothing, and BufReadLineSpill
-// reads the line byte by byte. The window is loaded as one vector, or two
-// for a line of 16 bytes or more, and the line end found without a branch
-// on the bytes. The vectors are stored to Buffer whole, the bytes past the
-// line with the values they had, so the bytes past Count are left as they
-// were. Needs Max of at least the window (the caller's room) and the
-// window and the byte after it buffered.
-//
-// The loads are kept inside the buffered data by the test of Remaining,
-// which the compiler cannot relate to the size of a small block it sees
-// allocated, so it is told not to warn about them.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Warray-bounds"
-#endif
-inline bool BufReadLineInBuffer(FileBlock* Block, std::uint8_t* Buffer,
-                                std::uint16_t* Count, std::int16_t Max) {
-  namespace bv = byte_vector;
-  if (Max < LineWindowSize || Block->Remaining <= LineWindowSize) return false;
-  const std::uint8_t* next = BlockBytes(Block) + Block->Pos;
-  const ByteVector end = bv::Splat(LineEnd[0]);
-  const ByteVector low = bv::Load(next);
-  int length;
-  if (const std::uint32_t ends = EqualBits(low, end); ends != 0) [[likely]] {
-    length = std::countr_zero(ends);
-    bv::Store(Buffer, Blend(BytesBelow(length), low, bv::Load(Buffer)));
-  } else {
-    const ByteVector high = bv::Load(next + ByteVectorSize);
-    const std::uint32_t highEnds = EqualBits(high, end);
-    if (highEnds == 0) return false;
-    length = ByteVectorSize + std::countr_zero(highEnds);
-    bv::Store(Buffer, low);
-    bv::Store(Buffer + ByteVectorSize, Blend(BytesBelow(length - ByteVectorSize), high,
-                                             bv::Load(Buffer + ByteVectorSize)));
-  }
-  // A branch rather than a sum: the second line-end byte is nearly always
-  // there, and the next line's search then need not wait for its load.
-  int used = length + 1;
-  if (next[length + 1] == LineEnd[1]) [[likely]] ++used;
-  Block->Pos = static_cast<std::uint16_t>(Block->Pos + used);
-  Block->Remaining = static_cast<std::uint16_t>(Block->Remaining - used);
-  *Count = static_cast<std::uint16_t>(length);
-  return true;
-}
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
+inline void BufUngetChar(FileBlock* Block);
 
 // Reads one line of at most `Max` bytes into `Buffer`. `Count` is written
 // on every return. Line ends are LineEnd[0], optionally followed by
 // LineEnd[1]; a 0x1A that is the last byte of the file's last line is
-// dropped.
+// dropped. Bytes of `Buffer` past the line may be rewritten with the
+// values they had.
 inline Status BufReadLineBytes(FileBlock* Block, std::uint8_t* Buffer,
-                               std::uint16_t* Count, std::int16_t Max) {
-  if (BufReadLineInBuffer(Block, Buffer, Count, Max)) return 0;
-  return BufReadLineSpill(Block, Buffer, Count, Max);
-}
+                               std::uint16_t* Count, std::int16_t Max);
+// BufReadLineBytes for any line, scanned byte by byte: refills, a line end
+// at the very end of the buffer, a line of `Max` bytes or more, the end of
+// the file. It is the plain form the fast path is held against.
+Status BufReadLineSpill(FileBlock* Block, std::uint8_t* Buffer,
+                        std::uint16_t* Count, std::int16_t Max);
 
 // The same into a length-prefixed string (`Line[0]` is the length byte,
 // set on every return); `Max` is at most the string's capacity and 255.
-inline Status BufReadLine(FileBlock* Block, std::uint8_t* Line, std::int16_t Max) {
-  std::uint16_t count = 0;
-  Status status = BufReadLineBytes(Block, Line + 1, &count, Max);
-  Line[0] = static_cast<std::uint8_t>(count & 0xFF);
-  return status;
-}
+inline Status BufReadLine(FileBlock* Block, std::uint8_t* Line, std::int16_t Max);
 
 // Repositions a block being read. A target inside the buffered span only
 // moves Pos. For Method 1 and 2 the target is not compared with the
@@ -272,8 +175,8 @@ Status BufSeekRead(FileBlock* Block, std::uint8_t Method,
                    std::uint16_t OffsetLow, std::uint16_t OffsetHigh);
 
 // Joins the two 16-bit halves that cross the interface.
-inline std::uint32_t JoinHalves(std::uint16_t Low, std::uint16_t High) {
-  return static_cast<std::uint32_t>(High) << 16 | Low;
-}
+inline std::uint32_t JoinHalves(std::uint16_t Low, std::uint16_t High);
 
 }  // namespace lexiform
+
+#include "buffile/file_block_inline.h"

@@ -1,6 +1,10 @@
 // WordString: a length byte followed by room for 80 bytes of single-byte
 // text. The compiler's words and the lines read from the word list are held
 // in WordStrings; BufReadLine fills one through its raw bytes.
+//
+// This header is the contract; the vector body of the comparison, which
+// the compiler makes for every line, is in word_string_inline.h, which it
+// includes at its end.
 #pragma once
 
 #include <cstddef>
@@ -43,24 +47,13 @@ struct WordString {
   std::string_view View() const {
     return {reinterpret_cast<const char*>(Bytes + 1), Bytes[0]};
   }
-
-  // Equal means the same length and the same bytes. A word that two
-  // vectors cover is compared by them, without a call.
-  friend bool operator==(const WordString& a, const WordString& b) {
-    namespace bv = byte_vector;
-    const int length = a.Length();
-    if (length != b.Length()) return false;
-    if (length > 2 * ByteVectorSize) return std::memcmp(a.Text(), b.Text(), length) == 0;
-    std::uint32_t same = EqualBits(bv::Load(a.Text()), bv::Load(b.Text()));
-    if (length > ByteVectorSize) {
-      same |= EqualBits(bv::Load(a.Text() + ByteVectorSize), bv::Load(b.Text() + ByteVectorSize))
-              << ByteVectorSize;
-    }
-    return (~same & LowBits(length)) == 0;
-  }
 };
 
 static_assert(sizeof(WordString) == 1 + WordStringCapacity);
-static_assert(2 * ByteVectorSize <= WordStringCapacity);
+
+// Equal means the same length and the same bytes.
+inline bool operator==(const WordString& a, const WordString& b);
 
 }  // namespace lexiform
+
+#include "buffile/word_string_inline.h"

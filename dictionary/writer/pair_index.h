@@ -8,6 +8,9 @@
 // advance; a row is closed, its remaining columns set, when the next row
 // opens or when the builder is finished. The builder owns the table and its
 // row and column state; entries are little-endian, as in the file.
+//
+// This header is the contract; IndexWord's body, which the compiler runs
+// for every word, is in pair_index_inline.h, which it includes at its end.
 #pragma once
 
 #include <array>
@@ -15,7 +18,6 @@
 
 #include "buffile/file_block.h"
 #include "buffile/word_string.h"
-#include "dictionary/accent_fold.h"
 #include "dictionary/dictionary_format.h"
 
 namespace lexiform {
@@ -48,32 +50,13 @@ void IndexEntries(IndexBuilder& Builder, const WordString& Word);
 // reports it with WordTooLongMessage and ends the run. A failed BufTell
 // does not stop the word: its entries get the previous word's offset, and
 // the failure is kept in LastTellStatus.
-//
-// Inline, with the test that the word sets no entry: that holds for nearly
-// every word of a sorted list, and the compiler notes every word.
 inline bool IndexWord(IndexBuilder& Builder, const WordString& Word,
-                      FileBlock* OutputFile) {
-  std::uint16_t low = 0;
-  std::uint16_t high = 0;
-  Builder.LastTellStatus = BufTell(OutputFile, &low, &high);
-  if (Builder.LastTellStatus == 0) Builder.LastPos = JoinHalves(low, high);
-  if (Word.Length() > MaxWordLength) return false;
-  if (Word.Length() == 0) return true;
-  if (Word.Length() >= 2) {
-    // Another row's word, or a column already set (a second byte past z
-    // has no column).
-    std::uint8_t second = AccentFold(Word[1]);
-    if (AccentFold(Word[0]) != Builder.CurRow || second < Builder.NextCol ||
-        second > LastIndexLetter) {
-      return true;
-    }
-  }
-  IndexEntries(Builder, Word);
-  return true;
-}
+                      FileBlock* OutputFile);
 
 // Closes the last row: its remaining columns get the offset of the last
 // word noted.
 void IndexFinish(IndexBuilder& Builder);
 
 }  // namespace lexiform
+
+#include "dictionary/writer/pair_index_inline.h"

@@ -4,8 +4,11 @@
 #include <cstring>
 #include <utility>
 
-
 namespace lexiform {
+
+using tail_table::ShortTailEntries;
+using tail_table::ShortTailIndex;
+using tail_table::ShortTailMax;
 
 namespace {
 
@@ -141,7 +144,7 @@ constexpr std::uint8_t PlainCode(int c) {
 // By the rules of CodeTailByteByByte: a two-letter group, else each byte
 // standing for itself, the second turning a plain letter equal to it into
 // the doubled-letter code. Filled at compile time, the groups last.
-constinit const std::array<std::uint16_t, ShortTailEntries> ShortTailCodes = [] {
+constinit const std::array<std::uint16_t, ShortTailEntries> tail_table::ShortTailCodes = [] {
   std::array<std::uint16_t, ShortTailEntries> codes{};
   for (int first = 0; first <= AccentLast; ++first) {
     const std::uint8_t single[ShortTailMax] = {static_cast<std::uint8_t>(first), 0};
@@ -166,7 +169,7 @@ constinit const std::array<std::uint16_t, ShortTailEntries> ShortTailCodes = [] 
   return codes;
 }();
 
-int CodeLongerTail(const std::uint8_t* tail, int length, std::uint8_t* out) {
+int tail_table::CodeLongerTail(const std::uint8_t* tail, int length, std::uint8_t* out) {
   if (length > ByteVectorSize) return CodeTailByteByByte(tail, length, out);
   static_assert(ByteVectorSize <= TailReadBeyond);
 
