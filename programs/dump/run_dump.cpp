@@ -62,7 +62,7 @@ class Dump {
   Dump(ProgramIo& io, ProgramMessages& messages, std::string_view name, Mode mode,
        TextEncoding encoding)
       : messages_(messages), name_(name), mode_(mode), encoding_(encoding),
-        out_(io, mode == Mode::Words ? OutputLineEnd::CrLf : OutputLineEnd::Lf) {}
+        out_(io, mode == Mode::Words ? LineEnding::CrLf : LineEnding::Lf) {}
   int Execute();
 
  private:

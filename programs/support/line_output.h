@@ -1,8 +1,8 @@
-// Standard output of the companion programs: lines ending in LF, or in
-// CR LF where the output is a word list for the compiler, collected and
-// written in large pieces so that a dump of many words takes few writes.
-// After the first failed write nothing more is written and the failure's
-// code is kept.
+// Standard output of the companion programs: lines ending in LF, as Linux
+// tools' lines end, or in CR LF, like a word list for the compiler,
+// collected and written in large pieces so that a dump of many words takes
+// few writes. After the first failed write nothing more is written and the
+// failure's code is kept.
 #pragma once
 
 #include <string>
@@ -12,19 +12,18 @@
 
 namespace lexiform {
 
-// How each line ends.
-enum class OutputLineEnd { Lf, CrLf };
+enum class LineEnding { CrLf, Lf };
 
 class LineOutput {
  public:
-  explicit LineOutput(ProgramIo& io, OutputLineEnd end = OutputLineEnd::Lf)
-      : io_(io), end_(end == OutputLineEnd::CrLf ? "\r\n" : "\n") {}
+  explicit LineOutput(ProgramIo& io, LineEnding end = LineEnding::Lf)
+      : io_(io), lineEnd_(end == LineEnding::CrLf ? "\r\n" : "\n") {}
   ~LineOutput() = default;
   LineOutput(const LineOutput&) = delete;
   LineOutput& operator=(const LineOutput&) = delete;
 
   void Line(std::string_view text) {
-    pending_.append(text).append(end_);
+    pending_.append(text).append(lineEnd_);
     if (pending_.size() >= kWriteSize) Flush();
   }
 
@@ -40,7 +39,7 @@ class LineOutput {
   static constexpr std::size_t kWriteSize = 1 << 16;
 
   ProgramIo& io_;
-  std::string_view end_;
+  std::string_view lineEnd_;
   std::string pending_;
   Status failure_ = 0;
 };
