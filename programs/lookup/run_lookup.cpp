@@ -39,7 +39,7 @@ constexpr char kFound[] = " found";
 constexpr char kNotFound[] = " not found";
 constexpr char kStandardInput[] = "-";
 // Words looked up together: the rows they need are read once for all.
-constexpr std::size_t kBatchWords = 16384;
+constexpr std::size_t kBatchWords = 8192;
 
 enum OptionId { kScan = 1, kQuiet, kEncoding, kHelpOption, kVersion };
 constexpr OptionSpec kOptions[] = {
@@ -75,7 +75,9 @@ class Lookup {
   LineOutput out_;
   DictionaryFile file_;
   std::vector<LookupWord> batch_;
-  std::vector<std::string> texts_;
+  // The words as given, one after another, and where each ends.
+  std::string texts_;
+  std::vector<std::size_t> ends_;
   bool allFound_ = true;
   bool toldUnrepresentable_ = false;
   int failure_ = 0;
@@ -128,7 +130,8 @@ bool Lookup::Add(std::string_view text) {
     prepared = PrepareLookup(lowered.View());
   }
   batch_.push_back(std::move(prepared));
-  texts_.emplace_back(text);
+  texts_.append(text);
+  ends_.push_back(texts_.size());
   return batch_.size() < kBatchWords || LookUp();
 }
 
@@ -140,17 +143,22 @@ bool Lookup::LookUp() {
                                                  : DescribeProblem(outcome.Problem));
     return false;
   }
+  std::string line;
   for (std::size_t i = 0; i < batch_.size(); ++i) {
     bool found = batch_[i].Found;
     allFound_ = allFound_ && found;
+    std::size_t start = i == 0 ? 0 : ends_[i - 1];
+    std::string_view text(texts_.data() + start, ends_[i] - start);
     if (quiet_) {
-      if (!found) out_.Line(texts_[i]);
+      if (!found) out_.Line(text);
     } else {
-      out_.Line(texts_[i] + (found ? kFound : kNotFound));
+      line.assign(text).append(found ? kFound : kNotFound);
+      out_.Line(line);
     }
   }
   batch_.clear();
   texts_.clear();
+  ends_.clear();
   if (out_.Failure() != 0) {
     failure_ = messages_.OutputFailed(out_.Failure());
     return false;

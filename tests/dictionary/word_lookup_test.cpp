@@ -238,7 +238,10 @@ class MadeUpFile {
     for (char c = 'b'; c <= 'e'; ++c) index_.Set('b', static_cast<std::uint8_t>(c), kRowB + 1);
     for (char c = 'f'; c <= 'z'; ++c) index_.Set('b', static_cast<std::uint8_t>(c), kRowB + 3);
     self_ = this;
-    table_ = {Open, nullptr, Read, nullptr, Seek, Close, nullptr};
+    table_.Open = Open;
+    table_.Read = Read;
+    table_.Seek = Seek;
+    table_.Close = Close;
     guard_.emplace(table_);
   }
   ~MadeUpFile() { self_ = nullptr; }
