@@ -1,6 +1,7 @@
 #include "dictionary/reader/index_check.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 
 #include "dictionary/accent_fold.h"
@@ -18,9 +19,12 @@ std::uint32_t EntryOffset(std::uint8_t row, std::uint8_t column) {
   return static_cast<std::uint32_t>(PairIndex::EntryNumber(row, column) * PairIndexEntrySize);
 }
 
+// Formatted, not concatenated: GCC 12 at -O3 warns (-Wstringop-overflow)
+// about the inlined concatenation of short strings.
 std::string EntryName(std::uint8_t row, std::uint8_t column) {
-  return std::string("index entry (") + static_cast<char>(row) + ", " +
-         static_cast<char>(column) + ")";
+  char text[32];
+  std::snprintf(text, sizeof text, "index entry (%c, %c)", row, column);
+  return text;
 }
 
 template <typename Visit>

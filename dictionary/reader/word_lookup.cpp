@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstdio>
 #include <vector>
 
 #include "dictionary/accent_fold.h"
@@ -33,7 +34,12 @@ constexpr std::array<std::uint8_t, 256> kCanonicalByte = [] {
   return table;
 }();
 
-// The canonical form of a rebuilt word into `out` (30 bytes); its length.
+// Room for a canonical form: a WordString's, though a rebuilt word has at
+// most 30 bytes.
+constexpr std::size_t kCanonicalRoom = WordStringCapacity;
+
+// The canonical form of a rebuilt word into `out` (kCanonicalRoom bytes);
+// its length.
 int CanonicalOfRecord(const WordString& word, std::uint8_t* out) {
   int length = word.Length();
   if (length == 1) {
@@ -142,9 +148,12 @@ std::uint32_t EntryOffset(std::uint8_t row, std::uint8_t column) {
 }
 
 ReadOutcome BadRowStart(std::uint8_t row, std::uint32_t value, const char* what) {
-  return ReadOutcome::Damage(EntryOffset(row, FirstIndexLetter),
-                             std::string("index entry (") + static_cast<char>(row) +
-                                 ", a) holds " + std::to_string(value) + ", which is not " + what);
+  // Formatted, not concatenated: GCC 12 at -O3 warns (-Wstringop-overflow)
+  // about the inlined concatenation of short strings.
+  char text[96];
+  std::snprintf(text, sizeof text, "index entry (%c, a) holds %u, which is not %s", row,
+                static_cast<unsigned>(value), what);
+  return ReadOutcome::Damage(EntryOffset(row, FirstIndexLetter), text);
 }
 
 // Every record from the first one.
@@ -153,7 +162,7 @@ ReadOutcome Scan(DictionaryFile& file, WordTable& table) {
   if (Status status = stream.Start(FirstRecordOffset); status != 0) {
     return ReadOutcome::Failed(status);
   }
-  std::uint8_t canonical[MaxWordLength];
+  std::uint8_t canonical[kCanonicalRoom];
   RecordStream::Step step;
   while ((step = stream.Next()) == RecordStream::Step::Record) {
     const DictionaryRecord& record = stream.Record();
@@ -188,7 +197,7 @@ ReadOutcome SearchRow(DictionaryFile& file, std::uint8_t row, WordTable& table, 
 
   RecordStream stream(file.Block());
   if (Status status = stream.Start(first); status != 0) return ReadOutcome::Failed(status);
-  std::uint8_t canonical[MaxWordLength];
+  std::uint8_t canonical[kCanonicalRoom];
   ColumnMask live = 0;
   int next = 0;
   std::size_t unfound = table.Size();

@@ -1,8 +1,18 @@
 #include "programs/support/argument_scan.h"
 
+#include <cstdio>
+
 namespace lexiform {
 
 namespace {
+
+// "what -- 'x'", formatted rather than concatenated: GCC 12 at -O3 warns
+// (-Wstringop-overflow) about the inlined concatenation of short strings.
+std::string AboutLetter(const char* what, char letter) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%s -- '%c'", what, letter);
+  return text;
+}
 
 ScannedArgument Error(std::string problem) {
   ScannedArgument out;
@@ -71,12 +81,12 @@ ScannedArgument ArgumentScanner::Short() {
       return Option(option.Id, value);
     }
     if (next_ >= argc_) {
-      return Error(std::string("option requires an argument -- '") + letter + "'");
+      return Error(AboutLetter("option requires an argument", letter));
     }
     return Option(option.Id, argv_[next_++]);
   }
   cluster_ = {};
-  return Error(std::string("invalid option -- '") + letter + "'");
+  return Error(AboutLetter("invalid option", letter));
 }
 
 }  // namespace lexiform
