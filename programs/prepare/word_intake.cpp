@@ -1,0 +1,143 @@
+#include "programs/prepare/word_intake.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "buffile/word_string.h"
+#include "dictionary/dictionary_format.h"
+#include "programs/prepare/shown_text.h"
+#include "wordlist/code_page.h"
+#include "wordlist/lower_case.h"
+#include "wordlist/word_acceptance.h"
+
+namespace lexiform::prepare {
+
+namespace {
+
+constexpr std::uint8_t kLf = 0x0A;
+constexpr std::uint8_t kCr = 0x0D;
+constexpr std::uint8_t kEndOfFileMark = 0x1A;
+constexpr std::uint8_t kByteOrderMark[] = {0xEF, 0xBB, 0xBF};
+constexpr std::uint8_t kFirstNonAscii = 0x80;
+
+static_assert(PaddedWordSize <= WordStringCapacity);
+static_assert(MaxWordLength < PaddedWordSize);
+
+bool IsBlank(std::uint8_t c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; }
+
+// What one line holds, converted: the first PaddedWordSize bytes of the
+// word and its length, and the first character code page 437 lacks.
+struct LineText {
+  const std::uint8_t* Begin;  // after leading white space
+  const std::uint8_t* End;    // before the line end
+  std::size_t Length = 0;     // bytes of the word, trailing white space left off
+  std::optional<char32_t> Lacking;
+};
+
+}  // namespace
+
+std::optional<IntakeFailure> TakeWords(std::vector<std::uint8_t>& buffer, std::size_t size,
+                                       TextForm form, WordSet& words, DropLog& log,
+                                       IntakeCounts& counts) {
+  if (size > 0 && buffer[size - 1] == kEndOfFileMark) --size;
+  std::size_t start = 0;
+  if (form == TextForm::Utf8 && size >= sizeof kByteOrderMark &&
+      std::memcmp(buffer.data(), kByteOrderMark, sizeof kByteOrderMark) == 0) {
+    start = sizeof kByteOrderMark;
+  }
+  // Every line, the last one too, ends at a line-end byte.
+  buffer[size] = kLf;
+  const std::uint8_t* p = buffer.data() + start;
+  const std::uint8_t* const end = buffer.data() + size;
+  const bool utf8 = form == TextForm::Utf8;
+
+  WordString word;
+  // JudgeLine's limits only: no line equals an empty word.
+  const WordString noWord;
+  std::uint32_t line = 0;
+  while (p < end) {
+    ++line;
+    const std::uint8_t* const lineStart = p;
+    while (IsBlank(*p)) ++p;
+    LineText text;
+    text.Begin = p;
+    std::memset(word.Text(), 0, PaddedWordSize);
+    std::uint8_t* out = word.Text();
+    std::size_t n = 0;
+    for (;;) {
+      const std::uint8_t c = *p;
+      if (c == kLf || c == kCr) break;
+      std::uint8_t byte = c;
+      if (c < kFirstNonAscii || !utf8) {
+        ++p;
+      } else {
+        char32_t character = 0;
+        const int length = DecodeUtf8(p, static_cast<std::size_t>(end - p), character);
+        if (length == 0) {
+          char where[64];
+          std::snprintf(where, sizeof where, "not valid UTF-8 (byte 0x%02X at column %zu)", c,
+                        static_cast<std::size_t>(p - lineStart) + 1);
+          return IntakeFailure{line, where};
+        }
+        p += length;
+        std::optional<std::uint8_t> converted = UnicodeToCp437(character);
+        if (!converted) {
+          if (!text.Lacking) text.Lacking = character;
+          continue;
+        }
+        byte = *converted;
+      }
+      if (n < PaddedWordSize) out[n] = byte;
+      ++n;
+      if (!IsBlank(byte)) text.Length = n;
+    }
+    text.End = p;
+    if (p < end) p += (*p == kCr && p + 1 < end && p[1] == kLf) ? 2 : 1;
+
+    if (text.Lacking) {
+      if (log.Wanted(DropReason::NotInCodePage)) {
+        log.Add({line, DropReason::NotInCodePage,
+                 utf8 ? ShowUtf8(text.Begin, text.End - text.Begin)
+                      : ShowCp437(text.Begin, text.End - text.Begin),
+                 ShowCharacter(*text.Lacking) + " is not in code page 437"});
+      } else {
+        log.Count(DropReason::NotInCodePage);
+      }
+      continue;
+    }
+    if (text.Length == 0) {
+      ++counts.EmptyLines;
+      continue;
+    }
+    // Trailing white space is no part of the word.
+    if (text.Length < PaddedWordSize) std::memset(out + text.Length, 0, PaddedWordSize - text.Length);
+    word.Bytes[0] = static_cast<std::uint8_t>(std::min<std::size_t>(text.Length, MaxWordLength + 1));
+    LowerCaseAscii(word);
+    if (JudgeLine(word, noWord) == LineFate::TooLong) {
+      if (log.Wanted(DropReason::TooLong)) {
+        std::string shown = utf8 ? ShowUtf8(text.Begin, text.End - text.Begin)
+                                 : ShowCp437(text.Begin, text.End - text.Begin);
+        log.Add({line, DropReason::TooLong, shown,
+                 std::to_string(text.Length) + " bytes in code page 437, more than " +
+                     std::to_string(MaxWordLength)});
+      } else {
+        log.Count(DropReason::TooLong);
+      }
+      continue;
+    }
+    std::uint32_t firstLine = 0;
+    if (!words.Add(word.Text(), word.Length(), line, firstLine)) {
+      if (log.Wanted(DropReason::Duplicate)) {
+        log.Add({line, DropReason::Duplicate, ShowCp437(word.Text(), word.Length()),
+                 "the same word as line " + std::to_string(firstLine) + " after lowering"});
+      } else {
+        log.Count(DropReason::Duplicate);
+      }
+    }
+  }
+  counts.Lines = line;
+  return std::nullopt;
+}
+
+}  // namespace lexiform::prepare

@@ -1,0 +1,62 @@
+#include "programs/prepare/word_order_pass.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+#include "dictionary/dictionary_format.h"
+#include "dictionary/writer/storable_record.h"
+#include "programs/prepare/shown_text.h"
+
+namespace lexiform::prepare {
+
+std::string AddOneLetterWords(WordSet& words) {
+  std::array<bool, IndexLetters> present{};
+  for (const WordEntry& entry : words.Entries()) {
+    WordBytes word = words.Word(entry);
+    if (word.size() == 1 && word[0] >= FirstIndexLetter && word[0] <= LastIndexLetter) {
+      present[word[0] - FirstIndexLetter] = true;
+    }
+  }
+  std::string added;
+  for (int i = 0; i < IndexLetters; ++i) {
+    if (present[i]) continue;
+    std::uint8_t padded[PaddedWordSize] = {static_cast<std::uint8_t>(FirstIndexLetter + i)};
+    std::uint32_t firstLine = 0;
+    words.Add(padded, 1, AddedWordLine, firstLine);
+    added += static_cast<char>(FirstIndexLetter + i);
+  }
+  return added;
+}
+
+void OrderWords(WordSet& words) {
+  std::vector<WordEntry>& entries = words.Entries();
+  std::sort(entries.begin(), entries.end(), [&words](const WordEntry& a, const WordEntry& b) {
+    if (a.Key != b.Key) return a.Key < b.Key;
+    return CompareWords(words.Word(a), words.Word(b)) < 0;
+  });
+}
+
+void DropUnstorableWords(WordSet& words, DropLog& log) {
+  // The compiler's first record is "a", before any word of the list.
+  WordBytes previous(&SeedWordLetter, 1);
+  for (WordEntry& entry : words.Entries()) {
+    WordBytes word = words.Word(entry);
+    const int at = UnstorableByteAt(word.data(), word.size(), previous.data(), previous.size());
+    if (at == StorableRecord) {
+      previous = word;
+      continue;
+    }
+    if (log.Wanted(DropReason::CannotBeStored)) {
+      log.Add({entry.Line, DropReason::CannotBeStored, ShowCp437(word.data(), word.size()),
+               "byte " + ShowCp437Byte(word[at]) + " past the part shared with \"" +
+                   ShowCp437(previous.data(), previous.size()) +
+                   "\", the word before it, cannot be stored"});
+    } else {
+      log.Count(DropReason::CannotBeStored);
+    }
+    entry.End = 0;
+  }
+}
+
+}  // namespace lexiform::prepare
