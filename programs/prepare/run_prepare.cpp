@@ -259,8 +259,9 @@ int RunPrepare(int argc, const char* const* argv, ProgramIo& io, const OutputSer
     return ExitTrouble;
   }
 
-  WordSet words(buffer, 0);
   DropLog log(args.Level == Verbosity::Verbose);
+  DuplicateLog duplicates(log);
+  WordSet words(buffer, 0, duplicates);
   IntakeCounts counts;
   if (std::optional<IntakeFailure> failure = TakeWords(buffer, size, args.Form, words, log, counts)) {
     std::string reason = "line " + std::to_string(failure->Line) + ": " + failure->Reason;

@@ -37,6 +37,16 @@ struct LineText {
 
 }  // namespace
 
+void DuplicateLog::Duplicate(const std::uint8_t* word, std::uint8_t length, std::uint32_t line,
+                             std::uint32_t firstLine) {
+  if (log_.Wanted(DropReason::Duplicate)) {
+    log_.Add({line, DropReason::Duplicate, ShowCp437(word, length),
+              "the same word as line " + std::to_string(firstLine) + " after lowering"});
+  } else {
+    log_.Count(DropReason::Duplicate);
+  }
+}
+
 std::optional<IntakeFailure> TakeWords(std::vector<std::uint8_t>& buffer, std::size_t size,
                                        TextForm form, WordSet& words, DropLog& log,
                                        IntakeCounts& counts) {
@@ -126,16 +136,9 @@ std::optional<IntakeFailure> TakeWords(std::vector<std::uint8_t>& buffer, std::s
       }
       continue;
     }
-    std::uint32_t firstLine = 0;
-    if (!words.Add(word.Text(), word.Length(), line, firstLine)) {
-      if (log.Wanted(DropReason::Duplicate)) {
-        log.Add({line, DropReason::Duplicate, ShowCp437(word.Text(), word.Length()),
-                 "the same word as line " + std::to_string(firstLine) + " after lowering"});
-      } else {
-        log.Count(DropReason::Duplicate);
-      }
-    }
+    words.Offer(word.Text(), word.Length(), line);
   }
+  words.Flush();
   counts.Lines = line;
   return std::nullopt;
 }

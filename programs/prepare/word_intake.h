@@ -31,6 +31,17 @@ struct IntakeCounts {
   std::uint32_t EmptyLines = 0;
 };
 
+// Logs each word seen before as a duplicate.
+class DuplicateLog : public DuplicateSink {
+ public:
+  explicit DuplicateLog(DropLog& log) : log_(log) {}
+  void Duplicate(const std::uint8_t* word, std::uint8_t length, std::uint32_t line,
+                 std::uint32_t firstLine) override;
+
+ private:
+  DropLog& log_;
+};
+
 struct IntakeFailure {
   std::uint32_t Line;
   std::string Reason;
@@ -38,7 +49,7 @@ struct IntakeFailure {
 
 // The list is `buffer`'s first `size` bytes, followed by IntakeSpare more.
 // Its words go into `words`, whose writing starts at position 0; what is
-// dropped goes into `log`.
+// dropped goes into `log` (and duplicates to the sink of `words`).
 std::optional<IntakeFailure> TakeWords(std::vector<std::uint8_t>& buffer, std::size_t size,
                                        TextForm form, WordSet& words, DropLog& log,
                                        IntakeCounts& counts);

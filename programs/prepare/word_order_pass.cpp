@@ -22,10 +22,10 @@ std::string AddOneLetterWords(WordSet& words) {
   for (int i = 0; i < IndexLetters; ++i) {
     if (present[i]) continue;
     std::uint8_t padded[PaddedWordSize] = {static_cast<std::uint8_t>(FirstIndexLetter + i)};
-    std::uint32_t firstLine = 0;
-    words.Add(padded, 1, AddedWordLine, firstLine);
+    words.Offer(padded, 1, AddedWordLine);
     added += static_cast<char>(FirstIndexLetter + i);
   }
+  words.Flush();
   return added;
 }
 
