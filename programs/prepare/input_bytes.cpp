@@ -25,9 +25,11 @@ Status ReadAll(OsHandle handle, std::size_t spare, std::vector<std::uint8_t>& by
   std::size_t room = kFirstRoom;
   std::uint32_t size = 0;
   std::uint32_t start = 0;
-  if (os.Seek(handle, SeekFromEnd, 0, &size) == 0 && os.Seek(handle, SeekFromStart, 0, &start) == 0) {
-    room = static_cast<std::size_t>(size) + 1;
-  }
+  // Back to the start even when the size is not known: a directory's end
+  // lies past what a position can hold, and reading there fails otherwise.
+  const Status sized = os.Seek(handle, SeekFromEnd, 0, &size);
+  const Status rewound = os.Seek(handle, SeekFromStart, 0, &start);
+  if (sized == 0 && rewound == 0) room = static_cast<std::size_t>(size) + 1;
   bytes.resize(room + spare);
   std::size_t got = 0;
   for (;;) {
