@@ -5,7 +5,7 @@ include(GNUInstallDirs)
 
 # Each program goes to bin and its page to share/man/man1, for the
 # programs this tree builds.
-set(LEXIFORM_PROGRAMS lexiform lexiform-dump lexiform-lookup lexiform-lint)
+set(LEXIFORM_PROGRAMS lexiform lexiform-dump lexiform-lookup lexiform-lint lexiform-prepare)
 set(LEXIFORM_INSTALLED_PROGRAMS "")
 foreach(program IN LISTS LEXIFORM_PROGRAMS)
   if(TARGET ${program})
