@@ -1,6 +1,6 @@
 // What preparing a list left out, for the report: for each reason the
-// number of words and the first few of them, or, when every dropped word
-// is to be listed, all of them.
+// number of words and the first few of them by line, or, when every
+// dropped word is to be listed, all of them.
 #pragma once
 
 #include <array>
@@ -27,26 +27,36 @@ struct DroppedWord {
 
 class DropLog {
  public:
-  // Lines kept for each reason when not every word is kept.
+  // Words kept for each reason when not every word is kept: those of the
+  // lowest lines.
   static constexpr int FirstFew = 5;
 
   explicit DropLog(bool keepAll) : keepAll_(keepAll) {}
+  bool KeepsAll() const { return keepAll_; }
 
-  // Whether the next word dropped for `reason` is kept: the caller then
-  // builds its text and calls Add, and otherwise only Count.
-  bool Wanted(DropReason reason) const {
-    return keepAll_ || counts_[static_cast<int>(reason)] < FirstFew;
+  // Whether a word dropped for `reason` at `line` would be kept: the
+  // caller then builds its text and calls Add, and otherwise only Count.
+  // Words may come in any order of lines.
+  bool Wanted(DropReason reason, std::uint32_t line) const {
+    const int r = static_cast<int>(reason);
+    return keepAll_ || kept_[r] < FirstFew || line < highestKept_[r];
   }
   void Add(DroppedWord word);
   void Count(DropReason reason) { ++counts_[static_cast<int>(reason)]; }
 
   std::int64_t CountOf(DropReason reason) const { return counts_[static_cast<int>(reason)]; }
+  // Takes in what `other` logged, its lines moved on by `lineOffset`.
+  void Merge(const DropLog& other, std::uint32_t lineOffset);
   // The kept words, in line order.
   std::vector<DroppedWord> InLineOrder() const;
 
  private:
+  void Keep(DroppedWord word);
+
   bool keepAll_;
   std::array<std::int64_t, DropReasonCount> counts_{};
+  std::array<int, DropReasonCount> kept_{};
+  std::array<std::uint32_t, DropReasonCount> highestKept_{};
   std::vector<DroppedWord> words_;
 };
 

@@ -9,9 +9,8 @@
 #include "programs/prepare/drop_log.h"
 #include "programs/prepare/input_bytes.h"
 #include "programs/prepare/output_file.h"
+#include "programs/prepare/prepared_words.h"
 #include "programs/prepare/word_intake.h"
-#include "programs/prepare/word_order_pass.h"
-#include "programs/prepare/word_set.h"
 #include "programs/support/program_messages.h"
 
 namespace lexiform::prepare {
@@ -155,12 +154,13 @@ class ListSink {
 };
 
 // Writes the words kept, in order, each followed by CR LF.
-Status WriteList(const WordSet& words, ListSink& sink, std::int64_t& written) {
+Status WriteList(const std::uint8_t* buffer, const std::vector<WordEntry>& words, ListSink& sink,
+                 std::int64_t& written) {
   std::vector<std::uint8_t> pending;
   pending.reserve(kWriteSize + MaxWordLength + 2);
-  for (const WordEntry& entry : words.Entries()) {
+  for (const WordEntry& entry : words) {
     if (entry.End == 0) continue;
-    WordBytes word = words.Word(entry);
+    WordBytes word = WordOf(buffer, entry);
     pending.insert(pending.end(), word.begin(), word.end());
     pending.insert(pending.end(), kLineEnd, kLineEnd + 2);
     ++written;
@@ -196,8 +196,9 @@ std::string Counted(std::int64_t count, const char* one, const char* many) {
   return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
-void Report(ProgramIo& io, const Arguments& args, const IntakeCounts& counts,
-            std::int64_t written, const std::string& added, const DropLog& log) {
+void Report(ProgramIo& io, const Arguments& args, const PreparedWords& counts,
+            std::int64_t written, const DropLog& log) {
+  const std::string& added = counts.AddedLetters;
   const std::string input = Shown(args.Files[0], kStandardInput);
   std::string out;
   auto line = [&](const std::string& text) {
@@ -260,30 +261,25 @@ int RunPrepare(int argc, const char* const* argv, ProgramIo& io, const OutputSer
   }
 
   DropLog log(args.Level == Verbosity::Verbose);
-  DuplicateLog duplicates(log);
-  WordSet words(buffer, 0, duplicates);
-  IntakeCounts counts;
-  if (std::optional<IntakeFailure> failure = TakeWords(buffer, size, args.Form, words, log, counts)) {
-    std::string reason = "line " + std::to_string(failure->Line) + ": " + failure->Reason;
+  PreparedWords words;
+  PrepareWords(buffer, size, args.Form, ThreadsFor(size), words, log);
+  if (words.Failure) {
+    std::string reason = "line " + std::to_string(words.Failure->Line) + ": " + words.Failure->Reason;
     if (args.Form == TextForm::Utf8) reason += kCodePageHint;
     messages.Error(input, reason);
     return ExitTrouble;
   }
-  const std::string added = AddOneLetterWords(words);
-  words.EndAdding();
-  OrderWords(words);
-  DropUnstorableWords(words, log);
 
   ListSink sink(io, services, args.Files[1]);
   std::int64_t written = 0;
   Status status = sink.Begin();
-  if (status == 0) status = WriteList(words, sink, written);
+  if (status == 0) status = WriteList(buffer.data(), words.Words, sink, written);
   if (status != 0) {
     messages.Error(output, ReasonOf(status));
     return ExitTrouble;
   }
 
-  if (args.Level != Verbosity::Quiet) Report(io, args, counts, written, added, log);
+  if (args.Level != Verbosity::Quiet) Report(io, args, words, written, log);
   const bool lost = log.CountOf(DropReason::NotInCodePage) + log.CountOf(DropReason::TooLong) +
                         log.CountOf(DropReason::CannotBeStored) > 0;
   return args.Strict && lost ? ExitAnswerNo : ExitDone;

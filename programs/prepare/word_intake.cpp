@@ -37,19 +37,7 @@ struct LineText {
 
 }  // namespace
 
-void DuplicateLog::Duplicate(const std::uint8_t* word, std::uint8_t length, std::uint32_t line,
-                             std::uint32_t firstLine) {
-  if (log_.Wanted(DropReason::Duplicate)) {
-    log_.Add({line, DropReason::Duplicate, ShowCp437(word, length),
-              "the same word as line " + std::to_string(firstLine) + " after lowering"});
-  } else {
-    log_.Count(DropReason::Duplicate);
-  }
-}
-
-std::optional<IntakeFailure> TakeWords(std::vector<std::uint8_t>& buffer, std::size_t size,
-                                       TextForm form, WordSet& words, DropLog& log,
-                                       IntakeCounts& counts) {
+ListSpan PrepareListBytes(std::vector<std::uint8_t>& buffer, std::size_t size, TextForm form) {
   if (size > 0 && buffer[size - 1] == kEndOfFileMark) --size;
   std::size_t start = 0;
   if (form == TextForm::Utf8 && size >= sizeof kByteOrderMark &&
@@ -58,9 +46,37 @@ std::optional<IntakeFailure> TakeWords(std::vector<std::uint8_t>& buffer, std::s
   }
   // Every line, the last one too, ends at a line-end byte.
   buffer[size] = kLf;
-  const std::uint8_t* p = buffer.data() + start;
-  const std::uint8_t* const end = buffer.data() + size;
+  return {start, size};
+}
+
+std::vector<std::size_t> SplitIntoPieces(const std::vector<std::uint8_t>& buffer, ListSpan span,
+                                         std::size_t count) {
+  std::vector<std::size_t> ends;
+  const std::size_t length = span.End - span.Begin;
+  for (std::size_t i = 1; i < count; ++i) {
+    std::size_t at = span.Begin + length / count * i;
+    if (!ends.empty() && at < ends.back()) at = ends.back();
+    const void* lf = std::memchr(buffer.data() + at, kLf, span.End - at);
+    if (lf == nullptr) break;
+    const std::size_t end = static_cast<const std::uint8_t*>(lf) - buffer.data() + 1;
+    if (end >= span.End) break;
+    if (ends.empty() || end > ends.back()) ends.push_back(end);
+  }
+  ends.push_back(span.End);
+  return ends;
+}
+
+void TakePiece(std::vector<std::uint8_t>& buffer, std::size_t begin, std::size_t pieceEnd,
+               TextForm form, PieceWords& result, DropLog& log) {
+  const std::uint8_t* p = buffer.data() + begin;
+  const std::uint8_t* const end = buffer.data() + pieceEnd;
+  std::uint8_t* write = buffer.data() + begin;
   const bool utf8 = form == TextForm::Utf8;
+  // A word for each line at most: the lines are counted first, so that
+  // the words need no more room than they take.
+  std::size_t lineEnds = 1;
+  for (const std::uint8_t* at = p; at < end; ++at) lineEnds += (*at == kLf) | (*at == kCr);
+  result.Words.reserve(lineEnds);
 
   WordString word;
   // JudgeLine's limits only: no line equals an empty word.
@@ -88,7 +104,9 @@ std::optional<IntakeFailure> TakeWords(std::vector<std::uint8_t>& buffer, std::s
           char where[64];
           std::snprintf(where, sizeof where, "not valid UTF-8 (byte 0x%02X at column %zu)", c,
                         static_cast<std::size_t>(p - lineStart) + 1);
-          return IntakeFailure{line, where};
+          result.Failure = IntakeFailure{line, where};
+          result.Lines = line;
+          return;
         }
         p += length;
         std::optional<std::uint8_t> converted = UnicodeToCp437(character);
@@ -106,7 +124,7 @@ std::optional<IntakeFailure> TakeWords(std::vector<std::uint8_t>& buffer, std::s
     if (p < end) p += (*p == kCr && p + 1 < end && p[1] == kLf) ? 2 : 1;
 
     if (text.Lacking) {
-      if (log.Wanted(DropReason::NotInCodePage)) {
+      if (log.Wanted(DropReason::NotInCodePage, line)) {
         log.Add({line, DropReason::NotInCodePage,
                  utf8 ? ShowUtf8(text.Begin, text.End - text.Begin)
                       : ShowCp437(text.Begin, text.End - text.Begin),
@@ -117,7 +135,7 @@ std::optional<IntakeFailure> TakeWords(std::vector<std::uint8_t>& buffer, std::s
       continue;
     }
     if (text.Length == 0) {
-      ++counts.EmptyLines;
+      ++result.EmptyLines;
       continue;
     }
     // Trailing white space is no part of the word.
@@ -125,7 +143,7 @@ std::optional<IntakeFailure> TakeWords(std::vector<std::uint8_t>& buffer, std::s
     word.Bytes[0] = static_cast<std::uint8_t>(std::min<std::size_t>(text.Length, MaxWordLength + 1));
     LowerCaseAscii(word);
     if (JudgeLine(word, noWord) == LineFate::TooLong) {
-      if (log.Wanted(DropReason::TooLong)) {
+      if (log.Wanted(DropReason::TooLong, line)) {
         std::string shown = utf8 ? ShowUtf8(text.Begin, text.End - text.Begin)
                                  : ShowCp437(text.Begin, text.End - text.Begin);
         log.Add({line, DropReason::TooLong, shown,
@@ -136,11 +154,16 @@ std::optional<IntakeFailure> TakeWords(std::vector<std::uint8_t>& buffer, std::s
       }
       continue;
     }
-    words.Offer(word.Text(), word.Length(), line);
+    // The word goes where the text of its piece was read already.
+    std::memcpy(write, word.Text(), word.Length());
+    write += word.Length();
+    *write = word.Length();
+    result.Words.push_back(
+        {static_cast<std::uint32_t>(WordOrderKey({word.Text(), word.Length()}) >> KeyTopShift),
+         static_cast<std::uint32_t>(write - buffer.data()), line});
+    ++write;
   }
-  words.Flush();
-  counts.Lines = line;
-  return std::nullopt;
+  result.Lines = line;
 }
 
 }  // namespace lexiform::prepare

@@ -10,44 +10,39 @@
 
 namespace lexiform::prepare {
 
-std::string AddOneLetterWords(WordSet& words) {
+std::string MissingOneLetterWords(const std::uint8_t* buffer, const std::vector<WordEntry>& words) {
   std::array<bool, IndexLetters> present{};
-  for (const WordEntry& entry : words.Entries()) {
-    WordBytes word = words.Word(entry);
+  for (const WordEntry& entry : words) {
+    WordBytes word = WordOf(buffer, entry);
     if (word.size() == 1 && word[0] >= FirstIndexLetter && word[0] <= LastIndexLetter) {
       present[word[0] - FirstIndexLetter] = true;
     }
   }
-  std::string added;
+  std::string missing;
   for (int i = 0; i < IndexLetters; ++i) {
-    if (present[i]) continue;
-    std::uint8_t padded[PaddedWordSize] = {static_cast<std::uint8_t>(FirstIndexLetter + i)};
-    words.Offer(padded, 1, AddedWordLine);
-    added += static_cast<char>(FirstIndexLetter + i);
+    if (!present[i]) missing += static_cast<char>(FirstIndexLetter + i);
   }
-  words.Flush();
-  return added;
+  return missing;
 }
 
-void OrderWords(WordSet& words) {
-  std::vector<WordEntry>& entries = words.Entries();
-  std::sort(entries.begin(), entries.end(), [&words](const WordEntry& a, const WordEntry& b) {
+void OrderWords(const std::uint8_t* buffer, std::vector<WordEntry>& words) {
+  std::sort(words.begin(), words.end(), [buffer](const WordEntry& a, const WordEntry& b) {
     if (a.Key != b.Key) return a.Key < b.Key;
-    return CompareWords(words.Word(a), words.Word(b)) < 0;
+    return CompareWords(WordOf(buffer, a), WordOf(buffer, b)) < 0;
   });
 }
 
-void DropUnstorableWords(WordSet& words, DropLog& log) {
+void DropUnstorableWords(const std::uint8_t* buffer, std::vector<WordEntry>& words, DropLog& log) {
   // The compiler's first record is "a", before any word of the list.
   WordBytes previous(&SeedWordLetter, 1);
-  for (WordEntry& entry : words.Entries()) {
-    WordBytes word = words.Word(entry);
+  for (WordEntry& entry : words) {
+    WordBytes word = WordOf(buffer, entry);
     const int at = UnstorableByteAt(word.data(), word.size(), previous.data(), previous.size());
     if (at == StorableRecord) {
       previous = word;
       continue;
     }
-    if (log.Wanted(DropReason::CannotBeStored)) {
+    if (log.Wanted(DropReason::CannotBeStored, entry.Line)) {
       log.Add({entry.Line, DropReason::CannotBeStored, ShowCp437(word.data(), word.size()),
                "byte " + ShowCp437Byte(word[at]) + " past the part shared with \"" +
                    ShowCp437(previous.data(), previous.size()) +

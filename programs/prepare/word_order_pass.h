@@ -1,24 +1,26 @@
-// From the set of words to the list the compiler needs: the one-letter
-// words a to z added where missing, every word put in the one order of
-// words (wordlist/word_order.h), and, in that order, every word dropped
-// whose record could not be written after the word kept before it.
+// From the words of a list, each once, to the list the compiler needs:
+// the one-letter words a to z that are missing, every word in the one
+// order of words (wordlist/word_order.h), and, in that order, every word
+// dropped whose record could not be written after the word kept before it.
 #pragma once
 
 #include <string>
 
 #include "programs/prepare/drop_log.h"
-#include "programs/prepare/word_set.h"
+#include "programs/prepare/word_entry.h"
+
+#include <vector>
 
 namespace lexiform::prepare {
 
-// Adds the one-letter words a to z that the set lacks, in the spare room
-// after its words, and returns them in order.
-std::string AddOneLetterWords(WordSet& words);
+// The one-letter words a to z missing from `words` (each word once).
+std::string MissingOneLetterWords(const std::uint8_t* buffer, const std::vector<WordEntry>& words);
 
 // Sorts the entries into the order of words.
-void OrderWords(WordSet& words);
+void OrderWords(const std::uint8_t* buffer, std::vector<WordEntry>& words);
 
-// Marks the words that cannot be stored dropped (End 0) and logs them.
-void DropUnstorableWords(WordSet& words, DropLog& log);
+// Marks the words, in order, that cannot be stored dropped (End 0) and
+// logs them.
+void DropUnstorableWords(const std::uint8_t* buffer, std::vector<WordEntry>& words, DropLog& log);
 
 }  // namespace lexiform::prepare
