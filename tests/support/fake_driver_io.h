@@ -1,7 +1,7 @@
 // A DriverIo for running the compiler in-process: standard output and
 // standard error are captured, the block memory can be refused and a
-// chosen write to standard output can fail. Two names are the same file
-// when they are equal.
+// chosen write to standard output can fail. The name an interrupt would
+// remove is kept for the test to see.
 #pragma once
 
 #include <memory>
@@ -28,8 +28,9 @@ class FakeDriverIo : public DriverIo {
     blocks_.push_back(std::make_unique<std::uint32_t[]>((size + 3) / 4));
     return blocks_.back().get();
   }
-  bool SameFile(const std::string& opened, const std::string& other) override {
-    return opened == other;
+  void HoldInterrupts(bool hold) override { InterruptsHeld = hold; }
+  void RemoveOnInterrupt(const char* name) override {
+    RemovedOnInterrupt = name == nullptr ? std::string() : name;
   }
 
   // Makes the n-th write to standard output (from 1) and every later one fail.
@@ -42,6 +43,8 @@ class FakeDriverIo : public DriverIo {
   std::string Out;
   std::string Err;
   bool RefuseMemory = false;
+  bool InterruptsHeld = false;
+  std::string RemovedOnInterrupt;
 
  private:
   std::vector<std::unique_ptr<std::uint32_t[]>> blocks_;
