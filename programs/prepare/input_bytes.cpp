@@ -19,8 +19,9 @@ constexpr std::size_t kFirstRoom = 1 << 20;
 constexpr std::uint64_t kLargestList = std::numeric_limits<std::uint32_t>::max() - (1u << 16);
 
 Status ReadAll(OsHandle handle, std::size_t spare, std::vector<std::uint8_t>& bytes,
-               std::size_t& listBytes) {
+               std::size_t& listBytes, FileIdentity& identity) {
   const OsFileServices& os = CurrentOsServices();
+  if (Status status = os.Identify(handle, &identity)) return status;
   // A file tells its size; a pipe does not, and the buffer grows.
   std::size_t room = kFirstRoom;
   std::uint32_t size = 0;
@@ -29,7 +30,9 @@ Status ReadAll(OsHandle handle, std::size_t spare, std::vector<std::uint8_t>& by
   // lies past what a position can hold, and reading there fails otherwise.
   const Status sized = os.Seek(handle, SeekFromEnd, 0, &size);
   const Status rewound = os.Seek(handle, SeekFromStart, 0, &start);
-  if (sized == 0 && rewound == 0) room = static_cast<std::size_t>(size) + 1;
+  // Read from the end, the list would be empty.
+  if (sized == 0 && rewound != 0) return rewound;
+  if (sized == 0) room = static_cast<std::size_t>(size) + 1;
   bytes.resize(room + spare);
   std::size_t got = 0;
   for (;;) {
@@ -54,14 +57,16 @@ Status ReadAll(OsHandle handle, std::size_t spare, std::vector<std::uint8_t>& by
 }  // namespace
 
 Status ReadInput(std::string_view path, std::size_t spare, std::vector<std::uint8_t>& bytes,
-                 std::size_t& listBytes) {
+                 std::size_t& listBytes, FileIdentity& identity) {
   const OsFileServices& os = CurrentOsServices();
-  if (path == StandardStreamName) return ReadAll(kStandardInput, spare, bytes, listBytes);
+  if (path == StandardStreamName) {
+    return ReadAll(kStandardInput, spare, bytes, listBytes, identity);
+  }
   OsHandle handle = 0;
   std::string name(path);
   Status status = os.Open(name.c_str(), AccessRead, &handle);
   if (status != 0) return status;
-  status = ReadAll(handle, spare, bytes, listBytes);
+  status = ReadAll(handle, spare, bytes, listBytes, identity);
   Status closed = os.Close(handle);
   return status != 0 ? status : closed;
 }

@@ -9,5 +9,5 @@ int main(int argc, char** argv) {
   // A closed pipe on standard output is then a write error, not a signal.
   std::signal(SIGPIPE, SIG_IGN);
   lexiform::ProcessProgramIo io;
-  return lexiform::prepare::RunPrepare(argc, argv, io, lexiform::prepare::PosixOutputServices());
+  return lexiform::prepare::RunPrepare(argc, argv, io);
 }

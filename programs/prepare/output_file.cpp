@@ -1,90 +1,134 @@
 #include "programs/prepare/output_file.h"
 
-#include <unistd.h>
-
 #include <cerrno>
-#include <chrono>
+#include <vector>
 
 namespace lexiform::prepare {
 
 namespace {
 
-// New names tried before giving up, should each one exist already.
-constexpr int kNameTries = 64;
+// Links followed before the name is taken for a loop, as the system does.
+constexpr int kMostLinks = 40;
+constexpr std::uint16_t kLinkRoom = 4096;
+// The most one write service call takes.
+constexpr std::uint16_t kWritePiece = 0xF000;
 
-// The name of a new file in the directory of `path`: hidden, and naming
-// the file it is for.
-std::string TemporaryName(std::string_view path, unsigned serial) {
-  std::string_view::size_type slash = path.rfind('/');
-  std::string_view directory = slash == std::string_view::npos ? "" : path.substr(0, slash + 1);
-  std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
-  std::string out(directory);
-  out.append(".").append(name).append(".prepare-").append(std::to_string(serial));
-  return out;
+std::string_view DirectoryOf(std::string_view path) {
+  const std::string_view::size_type slash = path.rfind('/');
+  return slash == std::string_view::npos ? std::string_view() : path.substr(0, slash + 1);
+}
+
+// The name the links from `path` end at, in `target`; `exists` tells
+// whether a file is there, and `identity` which one.
+Status FollowLinks(std::string_view path, std::string& target, bool& exists,
+                   FileIdentity& identity) {
+  const OsFileServices& os = CurrentOsServices();
+  target = path;
+  for (int hop = 0; hop <= kMostLinks; ++hop) {
+    Status status = os.IdentifyPath(target.c_str(), false, &identity);
+    if (status == ENOENT) {
+      exists = false;
+      return 0;
+    }
+    if (status != 0) return status;
+    if (identity.Type != FileType::SymbolicLink) {
+      exists = true;
+      return 0;
+    }
+    std::vector<char> link(kLinkRoom);
+    std::uint16_t length = 0;
+    status = os.ReadLink(target.c_str(), link.data(), kLinkRoom, &length);
+    if (status != 0) return status;
+    std::string next(link.data(), length);
+    if (!next.empty() && next[0] != '/') next = std::string(DirectoryOf(target)) + next;
+    target = next;
+  }
+  return ELOOP;
 }
 
 }  // namespace
 
+Status OutputFile::IsFile(std::string_view path, const FileIdentity& input, bool& same) {
+  std::string target;
+  bool exists = false;
+  FileIdentity identity;
+  Status status = FollowLinks(path, target, exists, identity);
+  same = status == 0 && exists && SameFile(identity, input);
+  return status;
+}
+
 Status OutputFile::Begin(std::string_view path) {
   Abandon();
-  path_ = path;
-  FileIdentity existing;
-  Status known = os_.Identify(path_.c_str(), &existing);
-  if (known != 0 && known != ENOENT) return known;
-  const bool exists = known == 0;
-  if (exists && existing.Directory) return EISDIR;
+  const OsFileServices& os = CurrentOsServices();
+  bool exists = false;
+  FileIdentity old;
+  if (Status status = FollowLinks(path, target_, exists, old)) return status;
+  if (exists && old.Type == FileType::Directory) return EISDIR;
 
-  if (exists && !existing.Regular) {
-    Status status = os_.OpenExisting(path_.c_str(), &handle_);
+  if (exists && old.Type != FileType::Regular) {
+    Status status = os.Open(target_.c_str(), AccessWrite, &handle_);
     open_ = status == 0;
     return status;
   }
+  if (exists) {
+    // Replaced only where it could have been written.
+    OsHandle probe = 0;
+    if (Status status = os.Open(target_.c_str(), AccessWrite, &probe)) return status;
+    os.Close(probe);
+  }
 
-  // A different name on every try; the pid keeps two runs apart.
-  const unsigned base = static_cast<unsigned>(::getpid()) * 1000003u +
-                        static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count());
-  Status status = EEXIST;
-  for (int attempt = 0; attempt < kNameTries && status == EEXIST; ++attempt) {
-    temporary_ = TemporaryName(path_, base + static_cast<unsigned>(attempt) * 7919u);
-    status = os_.CreateNew(temporary_.c_str(), &handle_);
-  }
-  if (status != 0) {
-    temporary_.clear();
-    return status;
-  }
+  const std::string_view directory = DirectoryOf(target_);
+  std::string name(directory);
+  name.append(".").append(std::string_view(target_).substr(directory.size()));
+  name.append(".").append(UniqueNameMark);
+  if (Status status = os.CreateUnique(name.data(), &handle_)) return status;
+  newFile_ = name;
   open_ = true;
   if (exists) {
-    status = os_.SetPermissions(handle_, existing.Permissions);
-    if (status != 0) Abandon();
+    if (Status status = os.SetPermissions(handle_, old.Permissions)) {
+      Abandon();
+      return status;
+    }
   }
-  return status;
+  return 0;
 }
 
 Status OutputFile::Write(const void* bytes, std::size_t count) {
   if (!open_) return EBADF;
-  return os_.Write(handle_, bytes, count);
+  const OsFileServices& os = CurrentOsServices();
+  const auto* at = static_cast<const std::uint8_t*>(bytes);
+  while (count > 0) {
+    const auto piece = static_cast<std::uint16_t>(count < kWritePiece ? count : kWritePiece);
+    std::uint16_t put = 0;
+    if (Status status = os.Write(handle_, at, piece, &put)) return status;
+    // A write that takes nothing is a full disk.
+    if (put == 0) return ENOSPC;
+    at += put;
+    count -= put;
+  }
+  return 0;
 }
 
 Status OutputFile::Commit() {
   if (!open_) return EBADF;
-  Status status = os_.Sync(handle_);
-  // The descriptor is gone after close, whatever it returned.
+  const OsFileServices& os = CurrentOsServices();
   open_ = false;
-  Status closed = os_.Close(handle_);
-  if (status == 0) status = closed;
-  if (status == 0 && !temporary_.empty()) status = os_.Rename(temporary_.c_str(), path_.c_str());
-  if (status != 0) {
-    if (!temporary_.empty()) os_.Remove(temporary_.c_str());
+  Status status = os.Close(handle_);
+  if (status == 0 && !newFile_.empty()) status = os.Rename(newFile_.c_str(), target_.c_str());
+  if (status == 0) {
+    newFile_.clear();
+    return 0;
   }
-  temporary_.clear();
+  Abandon();
   return status;
 }
 
 void OutputFile::Abandon() {
-  if (open_) os_.Close(handle_);
+  const OsFileServices& os = CurrentOsServices();
+  if (open_) os.Close(handle_);
   open_ = false;
-  if (!temporary_.empty()) os_.Remove(temporary_.c_str());
-  temporary_.clear();
+  if (!newFile_.empty()) os.Remove(newFile_.c_str());
+  newFile_.clear();
 }
 
 }  // namespace lexiform::prepare

@@ -119,25 +119,11 @@ std::string Shown(const std::string& name, const char* standard) {
   return name == StandardStreamName ? std::string(standard) : name;
 }
 
-// Whether OUTPUT names the file INPUT is read from.
-bool SameFile(const Arguments& args, const OutputServices& os) {
-  const std::string& input = args.Files[0];
-  const std::string& output = args.Files[1];
-  if (output == StandardStreamName) return false;
-  FileIdentity in;
-  FileIdentity out;
-  Status inKnown = input == StandardStreamName ? os.IdentifyHandle(StandardInputHandle, &in)
-                                               : os.Identify(input.c_str(), &in);
-  if (inKnown != 0 || os.Identify(output.c_str(), &out) != 0) return false;
-  return in.Device == out.Device && in.Inode == out.Inode;
-}
-
 // Where the prepared list goes: a file, replaced at the end, or standard
 // output.
 class ListSink {
  public:
-  ListSink(ProgramIo& io, const OutputServices& os, std::string name)
-      : io_(io), file_(os), name_(std::move(name)) {}
+  ListSink(ProgramIo& io, std::string name) : io_(io), name_(std::move(name)) {}
 
   Status Begin() { return ToStdout() ? 0 : file_.Begin(name_); }
   Status Write(const std::uint8_t* bytes, std::size_t count) {
@@ -239,7 +225,7 @@ void Report(ProgramIo& io, const Arguments& args, const PreparedWords& counts,
 
 }  // namespace
 
-int RunPrepare(int argc, const char* const* argv, ProgramIo& io, const OutputServices& services) {
+int RunPrepare(int argc, const char* const* argv, ProgramIo& io) {
   ProgramMessages messages(io, kProgram);
   int exit = ExitDone;
   std::optional<Arguments> parsed = Parse(argc, argv, messages, exit);
@@ -248,16 +234,23 @@ int RunPrepare(int argc, const char* const* argv, ProgramIo& io, const OutputSer
   const std::string input = Shown(args.Files[0], kStandardInput);
   const std::string output = Shown(args.Files[1], kStandardOutput);
 
-  if (SameFile(args, services)) {
-    messages.Error(output, "is the input list; give the prepared list another name");
-    return ExitTrouble;
-  }
-
   std::vector<std::uint8_t> buffer;
   std::size_t size = 0;
-  if (Status status = ReadInput(args.Files[0], IntakeSpare, buffer, size)) {
+  FileIdentity list;
+  if (Status status = ReadInput(args.Files[0], IntakeSpare, buffer, size, list)) {
     messages.Error(input, ReasonOf(status));
     return ExitTrouble;
+  }
+  if (args.Files[1] != StandardStreamName) {
+    bool same = false;
+    if (Status status = OutputFile::IsFile(args.Files[1], list, same)) {
+      messages.Error(output, ReasonOf(status));
+      return ExitTrouble;
+    }
+    if (same) {
+      messages.Error(output, "is the input list; give the prepared list another name");
+      return ExitTrouble;
+    }
   }
 
   DropLog log(args.Level == Verbosity::Verbose);
@@ -270,7 +263,7 @@ int RunPrepare(int argc, const char* const* argv, ProgramIo& io, const OutputSer
     return ExitTrouble;
   }
 
-  ListSink sink(io, services, args.Files[1]);
+  ListSink sink(io, args.Files[1]);
   std::int64_t written = 0;
   Status status = sink.Begin();
   if (status == 0) status = WriteList(buffer.data(), words.Words, sink, written);

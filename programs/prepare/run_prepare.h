@@ -3,13 +3,12 @@
 // the prepared list and the report, and the exit status.
 #pragma once
 
-#include "programs/prepare/output_services.h"
 #include "programs/support/program_io.h"
 
 namespace lexiform::prepare {
 
-// `argv[0]` is the program's name. The list is read through the file seam
-// (buffile/os_services.h), the prepared list written through `services`.
-int RunPrepare(int argc, const char* const* argv, ProgramIo& io, const OutputServices& services);
+// `argv[0]` is the program's name. The list is read and the prepared list
+// written through the file seam (buffile/os_services.h).
+int RunPrepare(int argc, const char* const* argv, ProgramIo& io);
 
 }  // namespace lexiform::prepare

@@ -1,5 +1,5 @@
-// lexiform-prepare run in-process: the list is read through the fake file
-// seam, the prepared list written through the fake output services. A
+// lexiform-prepare run in-process: the list is read and the prepared list
+// written through the fake file seam. A
 // table of small lists, one for each rule, with the exact bytes each must
 // give; every output of the table prepared again gives itself; and every
 // way reading or writing can fail leaves an existing OUTPUT as it was.
@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "programs/prepare/run_prepare.h"
-#include "tests/programs/prepare/fake_output.h"
+#include "programs/support/program_messages.h"
 #include "tests/support/fake_os.h"
 #include "tests/support/fake_program_io.h"
 
@@ -18,20 +18,20 @@ namespace {
 
 using lexiform::testing::FakeOs;
 using lexiform::testing::FakeProgramIo;
-using testing::FakeOutput;
-using testing::OutputCall;
+using lexiform::testing::OsCall;
+using lexiform::testing::ToString;
 
 struct Outcome {
   int Exit = -1;
   std::string Err;
 };
 
-Outcome RunWith(std::vector<std::string> args, FakeProgramIo& io, FakeOutput& output) {
+Outcome RunWith(std::vector<std::string> args, FakeProgramIo& io) {
   args.insert(args.begin(), "lexiform-prepare");
   std::vector<const char*> argv;
   for (const std::string& arg : args) argv.push_back(arg.c_str());
   Outcome outcome;
-  outcome.Exit = RunPrepare(static_cast<int>(argv.size()), argv.data(), io, output.Services());
+  outcome.Exit = RunPrepare(static_cast<int>(argv.size()), argv.data(), io);
   outcome.Err = io.Err;
   return outcome;
 }
@@ -120,18 +120,17 @@ TEST(Prepare, EachRuleGivesItsList) {
   for (const ListCase& c : Cases()) {
     SCOPED_TRACE(c.Name);
     FakeOs os;
-    FakeOutput output;
     FakeProgramIo io;
     os.SetFile("in.txt", c.Input);
     std::vector<std::string> args = c.Options;
     args.insert(args.end(), {"in.txt", "out.txt"});
-    Outcome outcome = RunWith(args, io, output);
+    Outcome outcome = RunWith(args, io);
     EXPECT_EQ(outcome.Exit, c.Exit);
     if (c.Exit == 2) {
-      EXPECT_EQ(output.Files.count("out.txt"), 0u);
+      EXPECT_FALSE(os.Exists("out.txt"));
     } else {
-      ASSERT_EQ(output.Files.count("out.txt"), 1u);
-      EXPECT_EQ(output.Files["out.txt"].Bytes, c.Output);
+      ASSERT_TRUE(os.Exists("out.txt"));
+      EXPECT_EQ(ToString(os.File("out.txt")), c.Output);
     }
     for (const std::string& part : c.Reported) {
       EXPECT_NE(outcome.Err.find(part), std::string::npos) << outcome.Err;
@@ -139,8 +138,8 @@ TEST(Prepare, EachRuleGivesItsList) {
     if (c.Options == std::vector<std::string>{"--quiet"}) {
       EXPECT_EQ(outcome.Err, "");
     }
-    EXPECT_EQ(output.Files.size(), c.Exit == 2 ? 0u : 1u) << "a file left behind";
-    EXPECT_EQ(output.OpenHandles(), 0u);
+    EXPECT_EQ(os.Names().size(), c.Exit == 2 ? 1u : 2u) << "a file left behind";
+    EXPECT_EQ(os.OpenHandles(), 0u);
   }
 }
 
@@ -149,12 +148,11 @@ TEST(Prepare, APreparedListIsPreparedIntoItself) {
     if (c.Output.empty()) continue;
     SCOPED_TRACE(c.Name);
     FakeOs os;
-    FakeOutput output;
     FakeProgramIo io;
     os.SetFile("in.txt", c.Output);
-    Outcome outcome = RunWith({"--from=cp437", "in.txt", "out.txt"}, io, output);
+    Outcome outcome = RunWith({"--from=cp437", "in.txt", "out.txt"}, io);
     EXPECT_EQ(outcome.Exit, 0);
-    EXPECT_EQ(output.Files["out.txt"].Bytes, c.Output);
+    EXPECT_EQ(ToString(os.File("out.txt")), c.Output);
     EXPECT_EQ(outcome.Err.find("dropped"), std::string::npos) << outcome.Err;
     EXPECT_EQ(outcome.Err.find("added"), std::string::npos) << outcome.Err;
   }
@@ -162,57 +160,110 @@ TEST(Prepare, APreparedListIsPreparedIntoItself) {
 
 TEST(Prepare, StandardOutputTakesTheList) {
   FakeOs os;
-  FakeOutput output;
   FakeProgramIo io;
   os.SetFile("in.txt", "ant\n");
-  EXPECT_EQ(RunWith({"in.txt", "-"}, io, output).Exit, 0);
+  EXPECT_EQ(RunWith({"in.txt", "-"}, io).Exit, 0);
   EXPECT_EQ(io.Out, Lines({W({"a", "ant"}), Letters('b', 'z')}));
-  EXPECT_TRUE(output.Files.empty());
+  EXPECT_FALSE(os.Exists("-"));
 
   FakeProgramIo full;
   full.FailOutFrom(1, ENOSPC);
-  Outcome failed = RunWith({"in.txt", "-"}, full, output);
+  Outcome failed = RunWith({"in.txt", "-"}, full);
   EXPECT_EQ(failed.Exit, 2);
   EXPECT_EQ(failed.Err, "lexiform-prepare: standard output: No space left on device\n");
 }
 
-// Every call the output makes, failed in turn, with OUTPUT already there:
-// exit 2, the reason against OUTPUT's name, OUTPUT as it was, and nothing
-// else left behind.
-TEST(Prepare, EveryFailedOutputCallLeavesOutputAsItWas) {
+// Every call of a run, failed in turn, with OUTPUT already there: the run
+// either fails with exit 2 and the reason against the file concerned,
+// OUTPUT as it was and nothing left behind, or loses nothing by the call.
+TEST(Prepare, EveryFailedCallLeavesOutputAsItWas) {
+  std::string input;
+  for (int i = 0; i < 20000; ++i) input += "w" + std::to_string(i) + "\n";
   const std::string old = "old list\r\n";
+  auto arrange = [&](FakeOs& os) {
+    os.SetFile("in.txt", input);
+    os.SetFile("out.txt", old);
+    os.SetPermissions("out.txt", 0640);
+  };
+  std::string expected;
+  std::size_t calls = 0;
+  {
+    FakeOs os;
+    FakeProgramIo io;
+    arrange(os);
+    ASSERT_EQ(RunWith({"--quiet", "in.txt", "out.txt"}, io).Exit, 0);
+    expected = ToString(os.File("out.txt"));
+    calls = os.CallCount();
+    EXPECT_GT(os.CountOf(OsCall::Write), 2u) << "several writes";
+  }
   int failures = 0;
-  for (OutputCall call : testing::AllOutputCalls) {
-    for (int n = 1; n <= 3; ++n) {
+  for (std::size_t k = 1; k <= calls; ++k) {
+    for (Status error : {EIO, ENOSPC}) {
+      SCOPED_TRACE("call " + std::to_string(k) + " fails with " + std::to_string(error));
       FakeOs os;
-      FakeOutput output;
       FakeProgramIo io;
-      // Enough words for several writes.
-      std::string input;
-      for (int i = 0; i < 20000; ++i) input += "w" + std::to_string(i) + "\n";
-      os.SetFile("in.txt", input);
-      output.Files["out.txt"] = {old, 0640, true};
-      output.FailNth(call, n, EIO);
-      Outcome outcome = RunWith({"--quiet", "in.txt", "out.txt"}, io, output);
-      const bool failed = outcome.Exit != 0;
-      SCOPED_TRACE("call " + std::to_string(static_cast<int>(call)) + " #" + std::to_string(n));
-      EXPECT_EQ(output.OpenHandles(), 0u);
-      EXPECT_EQ(output.Files.size(), 1u) << "a file left behind";
-      if (failed) {
-        ++failures;
-        EXPECT_EQ(outcome.Exit, 2);
-        EXPECT_EQ(outcome.Err, "lexiform-prepare: out.txt: Input/output error\n");
-        EXPECT_EQ(output.Files["out.txt"].Bytes, old);
-        EXPECT_EQ(output.Files["out.txt"].Permissions, 0640u);
-      } else {
-        // A call that was not made, or whose failure loses nothing (the
-        // second identity of OUTPUT, removing nothing).
-        EXPECT_NE(output.Files["out.txt"].Bytes, old);
-        EXPECT_EQ(output.Files["out.txt"].Permissions, 0640u) << "permissions kept";
+      arrange(os);
+      os.FailCall(k, error);
+      Outcome outcome = RunWith({"--quiet", "in.txt", "out.txt"}, io);
+      // The fake keeps a handle whose close failed; the system does not.
+      if (os.Calls()[k - 1].Call != OsCall::Close) {
+        EXPECT_EQ(os.OpenHandles(), 0u);
       }
+      EXPECT_EQ(os.Names().size(), 2u) << "a file left behind";
+      EXPECT_EQ(os.PermissionsOf("out.txt"), 0640u);
+      if (outcome.Exit == 0) {
+        EXPECT_EQ(ToString(os.File("out.txt")), expected);
+        continue;
+      }
+      ++failures;
+      EXPECT_EQ(outcome.Exit, 2);
+      const std::string reason = ": " + ReasonOf(error) + "\n";
+      EXPECT_TRUE(outcome.Err == "lexiform-prepare: in.txt" + reason ||
+                  outcome.Err == "lexiform-prepare: out.txt" + reason)
+          << outcome.Err;
+      EXPECT_EQ(ToString(os.File("out.txt")), old);
     }
   }
-  EXPECT_GT(failures, 6);
+  EXPECT_GT(failures, 10);
+}
+
+TEST(Prepare, AFullDiskIsAnErrorAndLeavesNothingBehind) {
+  FakeOs os;
+  FakeProgramIo io;
+  os.SetFile("in.txt", "ant\n");
+  os.ShortWriteAt(0, 0);
+  for (std::size_t k = 1; k < 40; ++k) os.ShortWriteAt(k, 0);
+  Outcome outcome = RunWith({"in.txt", "out.txt"}, io);
+  EXPECT_EQ(outcome.Exit, 2);
+  EXPECT_EQ(outcome.Err, "lexiform-prepare: out.txt: No space left on device\n");
+  EXPECT_EQ(os.Names(), std::vector<std::string>{"in.txt"});
+}
+
+TEST(Prepare, OutputThroughALinkReplacesItsTargetAndADeviceIsWrittenDirectly) {
+  FakeOs os;
+  FakeProgramIo io;
+  os.SetFile("in.txt", "ant\n");
+  os.SetFile("lists/words.txt", "old\r\n");
+  os.SetLink("words.txt", "lists/words.txt");
+  EXPECT_EQ(RunWith({"--quiet", "in.txt", "words.txt"}, io).Exit, 0);
+  const std::string prepared = Lines({W({"a", "ant"}), Letters('b', 'z')});
+  EXPECT_EQ(ToString(os.File("lists/words.txt")), prepared);
+  EXPECT_EQ(os.CountOf(OsCall::Rename), 1u);
+
+  os.SetSpecial("device");
+  EXPECT_EQ(RunWith({"--quiet", "in.txt", "device"}, io).Exit, 0);
+  EXPECT_EQ(os.CountOf(OsCall::Rename), 1u) << "a device is not replaced";
+
+  os.SetLink("loop", "loop");
+  Outcome loop = RunWith({"--quiet", "in.txt", "loop"}, io);
+  EXPECT_EQ(loop.Exit, 2);
+  EXPECT_NE(loop.Err.find("loop: Too many levels of symbolic links"), std::string::npos) << loop.Err;
+
+  os.SetLink("same.txt", "in.txt");
+  Outcome same = RunWith({"in.txt", "same.txt"}, io);
+  EXPECT_EQ(same.Exit, 2);
+  EXPECT_NE(same.Err.find("same.txt: is the input list"), std::string::npos) << same.Err;
+  EXPECT_EQ(ToString(os.File("in.txt")), "ant\n");
 }
 
 TEST(Prepare, ReadFailuresLeaveOutputAsItWas) {
@@ -227,22 +278,20 @@ TEST(Prepare, ReadFailuresLeaveOutputAsItWas) {
       {"read fails",
        [](FakeOs& os) {
          os.SetFile("in.txt", "ant\n");
-         os.FailNth(lexiform::testing::OsCall::Read, 1, EIO);
+         os.FailNth(OsCall::Read, 1, EIO);
        },
        "Input/output error"},
   };
   for (const ReadCase& c : cases) {
     SCOPED_TRACE(c.Name);
     FakeOs os;
-    FakeOutput output;
     FakeProgramIo io;
     c.Arrange(os);
-    output.Files["out.txt"] = {"old\r\n", 0644, true};
-    Outcome outcome = RunWith({"in.txt", "out.txt"}, io, output);
+    os.SetFile("out.txt", "old\r\n");
+    Outcome outcome = RunWith({"in.txt", "out.txt"}, io);
     EXPECT_EQ(outcome.Exit, 2);
     EXPECT_EQ(outcome.Err, std::string("lexiform-prepare: in.txt: ") + c.Reason + "\n");
-    EXPECT_EQ(output.Files.size(), 1u);
-    EXPECT_EQ(output.Files["out.txt"].Bytes, "old\r\n");
+    EXPECT_EQ(ToString(os.File("out.txt")), "old\r\n");
   }
 }
 
@@ -261,18 +310,16 @@ TEST(Prepare, CommandLineErrors) {
   };
   for (const ArgsCase& c : cases) {
     FakeOs os;
-    FakeOutput output;
     FakeProgramIo io;
-    Outcome outcome = RunWith(c.Args, io, output);
+    Outcome outcome = RunWith(c.Args, io);
     EXPECT_EQ(outcome.Exit, 2);
     EXPECT_EQ(outcome.Err, std::string("lexiform-prepare: ") + c.Problem +
                                "\nTry 'lexiform-prepare --help' for more information.\n");
   }
   FakeOs os;
-  FakeOutput output;
   FakeProgramIo io;
   os.SetFile("-x", "ant\n");
-  EXPECT_EQ(RunWith({"--", "-x", "out.txt"}, io, output).Exit, 0) << "-- ends the options";
+  EXPECT_EQ(RunWith({"--", "-x", "out.txt"}, io).Exit, 0) << "-- ends the options";
 }
 
 }  // namespace
