@@ -1,9 +1,11 @@
 #include "programs/prepare/word_intake.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <cstring>
 
+#include "buffile/byte_vector.h"
 #include "buffile/word_string.h"
 #include "dictionary/dictionary_format.h"
 #include "programs/prepare/shown_text.h"
@@ -34,6 +36,46 @@ struct LineText {
   std::size_t Length = 0;     // bytes of the word, trailing white space left off
   std::optional<char32_t> Lacking;
 };
+
+namespace bv = byte_vector;
+
+std::uint32_t LineEndBits(ByteVector bytes) {
+  return bv::HighBits(bv::Or(bv::Equal(bytes, bv::Splat(kLf)), bv::Equal(bytes, bv::Splat(kCr))));
+}
+
+// Line ends in [p, end), sixteen bytes at a time where there are so many.
+std::size_t CountLineEnds(const std::uint8_t* p, const std::uint8_t* end, bool vectors) {
+  std::size_t count = 0;
+  if (vectors) {
+    for (; end - p >= ByteVectorSize; p += ByteVectorSize) {
+      count += static_cast<std::size_t>(std::popcount(LineEndBits(bv::Load(p))));
+    }
+  }
+  for (; p < end; ++p) count += (*p == kLf) | (*p == kCr);
+  return count;
+}
+
+// The length of the line at `p` when it is one the byte-by-byte reading
+// would take as it stands: it ends within the 32 bytes from `p` on, holds
+// at most 30 bytes, and has no white space at either end and, in UTF-8,
+// no byte of 0x80 or more. Otherwise -1. The line's bytes, and zeros after
+// them up to PaddedWordSize, go to `out`.
+int PlainShortLine(const std::uint8_t* p, bool utf8, std::uint8_t* out) {
+  const ByteVector low = bv::Load(p);
+  const ByteVector high = bv::Load(p + ByteVectorSize);
+  const std::uint32_t ends = LineEndBits(low) | LineEndBits(high) << ByteVectorSize;
+  if (ends == 0) return -1;
+  const int length = std::countr_zero(ends);
+  if (length > MaxWordLength) return -1;
+  const std::uint32_t nonAscii = bv::HighBits(low) | bv::HighBits(high) << ByteVectorSize;
+  if (utf8 && (nonAscii & LowBits(length)) != 0) return -1;
+  if (length > 0 && (IsBlank(p[0]) || IsBlank(p[length - 1]))) return -1;
+  bv::Store(out, bv::And(low, BytesBelow(length)));
+  bv::Store(out + ByteVectorSize, bv::And(high, BytesBelow(length - ByteVectorSize)));
+  return length;
+}
+
+static_assert(PaddedWordSize == 2 * ByteVectorSize);
 
 }  // namespace
 
@@ -66,24 +108,52 @@ std::vector<std::size_t> SplitIntoPieces(const std::vector<std::uint8_t>& buffer
   return ends;
 }
 
-void TakePiece(std::vector<std::uint8_t>& buffer, std::size_t begin, std::size_t pieceEnd,
-               TextForm form, PieceWords& result, DropLog& log) {
+namespace {
+
+void TakeLines(std::vector<std::uint8_t>& buffer, std::size_t begin, std::size_t pieceEnd,
+               TextForm form, PieceWords& result, DropLog& log, bool vectors) {
   const std::uint8_t* p = buffer.data() + begin;
   const std::uint8_t* const end = buffer.data() + pieceEnd;
   std::uint8_t* write = buffer.data() + begin;
   const bool utf8 = form == TextForm::Utf8;
   // A word for each line at most: the lines are counted first, so that
   // the words need no more room than they take.
-  std::size_t lineEnds = 1;
-  for (const std::uint8_t* at = p; at < end; ++at) lineEnds += (*at == kLf) | (*at == kCr);
-  result.Words.reserve(lineEnds);
+  result.Words.reserve(CountLineEnds(p, end, vectors) + 1);
 
   WordString word;
   // JudgeLine's limits only: no line equals an empty word.
   const WordString noWord;
   std::uint32_t line = 0;
+  // The word in `word`, lowered, goes where the text of its piece was read
+  // already.
+  auto keep = [&]() {
+    std::memcpy(write, word.Text(), word.Length());
+    write += word.Length();
+    *write = word.Length();
+    result.Words.push_back(
+        {static_cast<std::uint32_t>(WordOrderKey({word.Text(), word.Length()}) >> KeyTopShift),
+         static_cast<std::uint32_t>(write - buffer.data()), line});
+    ++write;
+  };
   while (p < end) {
     ++line;
+    // Most lines are short and plain; the 32 bytes looked at lie in the
+    // piece.
+    if (vectors && end - p >= PaddedWordSize) {
+      const int length = PlainShortLine(p, utf8, word.Text());
+      if (length >= 0) {
+        p += length;
+        p += (*p == kCr && p + 1 < end && p[1] == kLf) ? 2 : 1;
+        if (length == 0) {
+          ++result.EmptyLines;
+          continue;
+        }
+        word.Bytes[0] = static_cast<std::uint8_t>(length);
+        LowerCaseAscii(word);
+        keep();
+        continue;
+      }
+    }
     const std::uint8_t* const lineStart = p;
     while (IsBlank(*p)) ++p;
     LineText text;
@@ -154,16 +224,21 @@ void TakePiece(std::vector<std::uint8_t>& buffer, std::size_t begin, std::size_t
       }
       continue;
     }
-    // The word goes where the text of its piece was read already.
-    std::memcpy(write, word.Text(), word.Length());
-    write += word.Length();
-    *write = word.Length();
-    result.Words.push_back(
-        {static_cast<std::uint32_t>(WordOrderKey({word.Text(), word.Length()}) >> KeyTopShift),
-         static_cast<std::uint32_t>(write - buffer.data()), line});
-    ++write;
+    keep();
   }
   result.Lines = line;
+}
+
+}  // namespace
+
+void TakePiece(std::vector<std::uint8_t>& buffer, std::size_t begin, std::size_t end,
+               TextForm form, PieceWords& out, DropLog& log) {
+  TakeLines(buffer, begin, end, form, out, log, true);
+}
+
+void TakePieceByteByByte(std::vector<std::uint8_t>& buffer, std::size_t begin, std::size_t end,
+                         TextForm form, PieceWords& out, DropLog& log) {
+  TakeLines(buffer, begin, end, form, out, log, false);
 }
 
 }  // namespace lexiform::prepare

@@ -61,8 +61,12 @@ struct PieceWords {
 };
 
 // Takes the piece [begin, end) of `buffer`; what is dropped goes to `log`
-// with the piece's line numbers.
+// with the piece's line numbers. Short lines of plain text, nearly all of
+// them, are found and taken sixteen bytes at a time.
 void TakePiece(std::vector<std::uint8_t>& buffer, std::size_t begin, std::size_t end,
                TextForm form, PieceWords& out, DropLog& log);
+// The same, one byte after another: the twin TakePiece is held against.
+void TakePieceByteByByte(std::vector<std::uint8_t>& buffer, std::size_t begin, std::size_t end,
+                         TextForm form, PieceWords& out, DropLog& log);
 
 }  // namespace lexiform::prepare
