@@ -132,14 +132,10 @@ void PrepareWords(std::vector<std::uint8_t>& buffer, std::size_t size, TextForm 
   }
 
   RunAll(static_cast<unsigned>(kept.size()), [&](unsigned s) { OrderWords(buffer.data(), kept[s]); });
-  std::size_t words = 0;
-  for (const auto& share : kept) words += share.size();
-  out.Words.reserve(words);
-  for (auto& share : kept) {
-    out.Words.insert(out.Words.end(), share.begin(), share.end());
-    std::vector<WordEntry>().swap(share);
-  }
-  DropUnstorableWords(buffer.data(), out.Words, log);
+  // The compiler's first record is "a", before any word of the list.
+  WordBytes previous(&SeedWordLetter, 1);
+  for (std::vector<WordEntry>& share : kept) DropUnstorableWords(buffer.data(), share, previous, log);
+  out.Shares = std::move(kept);
 }
 
 }  // namespace lexiform::prepare

@@ -22,8 +22,8 @@
 namespace lexiform::prepare {
 
 struct PreparedWords {
-  // In order; a dropped word has End 0.
-  std::vector<WordEntry> Words;
+  // In order, share after share; a dropped word has End 0.
+  std::vector<std::vector<WordEntry>> Shares;
   std::uint32_t Lines = 0;
   std::uint32_t EmptyLines = 0;
   std::string AddedLetters;

@@ -140,19 +140,21 @@ class ListSink {
 };
 
 // Writes the words kept, in order, each followed by CR LF.
-Status WriteList(const std::uint8_t* buffer, const std::vector<WordEntry>& words, ListSink& sink,
-                 std::int64_t& written) {
+Status WriteList(const std::uint8_t* buffer, const std::vector<std::vector<WordEntry>>& shares,
+                 ListSink& sink, std::int64_t& written) {
   std::vector<std::uint8_t> pending;
   pending.reserve(kWriteSize + MaxWordLength + 2);
-  for (const WordEntry& entry : words) {
-    if (entry.End == 0) continue;
-    WordBytes word = WordOf(buffer, entry);
-    pending.insert(pending.end(), word.begin(), word.end());
-    pending.insert(pending.end(), kLineEnd, kLineEnd + 2);
-    ++written;
-    if (pending.size() >= kWriteSize) {
-      if (Status status = sink.Write(pending.data(), pending.size())) return status;
-      pending.clear();
+  for (const std::vector<WordEntry>& share : shares) {
+    for (const WordEntry& entry : share) {
+      if (entry.End == 0) continue;
+      WordBytes word = WordOf(buffer, entry);
+      pending.insert(pending.end(), word.begin(), word.end());
+      pending.insert(pending.end(), kLineEnd, kLineEnd + 2);
+      ++written;
+      if (pending.size() >= kWriteSize) {
+        if (Status status = sink.Write(pending.data(), pending.size())) return status;
+        pending.clear();
+      }
     }
   }
   if (!pending.empty()) {
@@ -266,7 +268,7 @@ int RunPrepare(int argc, const char* const* argv, ProgramIo& io) {
   ListSink sink(io, args.Files[1]);
   std::int64_t written = 0;
   Status status = sink.Begin();
-  if (status == 0) status = WriteList(buffer.data(), words.Words, sink, written);
+  if (status == 0) status = WriteList(buffer.data(), words.Shares, sink, written);
   if (status != 0) {
     messages.Error(output, ReasonOf(status));
     return ExitTrouble;

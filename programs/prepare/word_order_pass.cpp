@@ -32,9 +32,8 @@ void OrderWords(const std::uint8_t* buffer, std::vector<WordEntry>& words) {
   });
 }
 
-void DropUnstorableWords(const std::uint8_t* buffer, std::vector<WordEntry>& words, DropLog& log) {
-  // The compiler's first record is "a", before any word of the list.
-  WordBytes previous(&SeedWordLetter, 1);
+void DropUnstorableWords(const std::uint8_t* buffer, std::vector<WordEntry>& words,
+                         WordBytes& previous, DropLog& log) {
   for (WordEntry& entry : words) {
     WordBytes word = WordOf(buffer, entry);
     const int at = UnstorableByteAt(word.data(), word.size(), previous.data(), previous.size());

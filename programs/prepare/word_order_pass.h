@@ -19,8 +19,11 @@ std::string MissingOneLetterWords(const std::uint8_t* buffer, const std::vector<
 // Sorts the entries into the order of words.
 void OrderWords(const std::uint8_t* buffer, std::vector<WordEntry>& words);
 
-// Marks the words, in order, that cannot be stored dropped (End 0) and
-// logs them.
-void DropUnstorableWords(const std::uint8_t* buffer, std::vector<WordEntry>& words, DropLog& log);
+// Marks the words, in order, that cannot be stored after the word kept
+// before them dropped (End 0) and logs them. `previous` is the word kept
+// last before `words` ("a", the compiler's first record, before the first
+// word of a list), and becomes the last kept of `words`.
+void DropUnstorableWords(const std::uint8_t* buffer, std::vector<WordEntry>& words,
+                         WordBytes& previous, DropLog& log);
 
 }  // namespace lexiform::prepare

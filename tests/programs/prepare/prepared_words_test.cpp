@@ -87,11 +87,13 @@ TEST(TakePiece, VectorsGiveWhatBytesGiveAtEveryOffset) {
 
 std::string Prepared(const std::vector<std::uint8_t>& buffer, const PreparedWords& words) {
   std::string out;
-  for (const WordEntry& entry : words.Words) {
-    if (entry.End == 0) continue;
-    WordBytes bytes = WordOf(buffer.data(), entry);
-    out.append(bytes.begin(), bytes.end());
-    out += "|" + std::to_string(entry.Line) + "\n";
+  for (const auto& share : words.Shares) {
+    for (const WordEntry& entry : share) {
+      if (entry.End == 0) continue;
+      WordBytes bytes = WordOf(buffer.data(), entry);
+      out.append(bytes.begin(), bytes.end());
+      out += "|" + std::to_string(entry.Line) + "\n";
+    }
   }
   return out + words.AddedLetters + " " + std::to_string(words.Lines) + " " +
          std::to_string(words.EmptyLines);
