@@ -91,7 +91,14 @@ void PrepareWords(std::vector<std::uint8_t>& buffer, std::size_t size, TextForm 
   rangeEnd.push_back(kRanges);
 
   // Each share: its words from every piece, in line order, each kept once.
+  // Room for all of them is set aside, so that the kept words are never
+  // moved: memory that no word fills is never touched.
   std::vector<std::vector<WordEntry>> kept(rangeEnd.size());
+  for (std::size_t s = 0, r = 0; s < rangeEnd.size(); ++s) {
+    std::size_t words = 0;
+    for (; r < rangeEnd[s]; ++r) words += inRange[r];
+    kept[s].reserve(words + IndexLetters);
+  }
   std::vector<DropLog> shareLogs(rangeEnd.size(), DropLog(log.KeepsAll()));
   RunAll(static_cast<unsigned>(rangeEnd.size()), [&](unsigned s) {
     const std::size_t low = s == 0 ? 0 : rangeEnd[s - 1];
