@@ -34,7 +34,8 @@ struct LineText {
   const std::uint8_t* Begin;  // after leading white space
   const std::uint8_t* End;    // before the line end
   std::size_t Length = 0;     // bytes of the word, trailing white space left off
-  std::optional<char32_t> Lacking;
+  bool Lacks = false;
+  char32_t Lacking = 0;
 };
 
 namespace bv = byte_vector;
@@ -181,7 +182,8 @@ void TakeLines(std::vector<std::uint8_t>& buffer, std::size_t begin, std::size_t
         p += length;
         std::optional<std::uint8_t> converted = UnicodeToCp437(character);
         if (!converted) {
-          if (!text.Lacking) text.Lacking = character;
+          if (!text.Lacks) text.Lacking = character;
+          text.Lacks = true;
           continue;
         }
         byte = *converted;
@@ -193,12 +195,12 @@ void TakeLines(std::vector<std::uint8_t>& buffer, std::size_t begin, std::size_t
     text.End = p;
     if (p < end) p += (*p == kCr && p + 1 < end && p[1] == kLf) ? 2 : 1;
 
-    if (text.Lacking) {
+    if (text.Lacks) {
       if (log.Wanted(DropReason::NotInCodePage, line)) {
         log.Add({line, DropReason::NotInCodePage,
                  utf8 ? ShowUtf8(text.Begin, text.End - text.Begin)
                       : ShowCp437(text.Begin, text.End - text.Begin),
-                 ShowCharacter(*text.Lacking) + " is not in code page 437"});
+                 ShowCharacter(text.Lacking) + " is not in code page 437"});
       } else {
         log.Count(DropReason::NotInCodePage);
       }
