@@ -112,8 +112,8 @@ struct OsFileServices {
 // The table every operation of the facility calls through: the POSIX table
 // from the start (set by constant initialisation, before any code runs),
 // another one while an OsServicesGuard lives. The compiler asks for the
-// output's position before every record, so the table is a plain pointer
-// read inline rather than a call that checks it first.
+// output's position before every record, so the table is a plain pointer,
+// read inline without a call.
 extern const OsFileServices* CurrentOsTable;
 inline const OsFileServices& CurrentOsServices() { return *CurrentOsTable; }
 

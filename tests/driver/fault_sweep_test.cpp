@@ -41,8 +41,8 @@ constexpr std::uint16_t kOldPermissions = 0640;
 // Both files must cross several loads of the driver's 9980-byte buffers:
 // more than two full buffers makes at least three loads. Every word costs
 // one call (the position of its record) and run k goes about k calls far,
-// so the sweep grows with the square of the list; the list is no longer
-// than that asks.
+// so the sweep grows with the square of the list; the list holds just
+// enough words for that.
 constexpr std::size_t kFullBuffers = 2;
 constexpr std::size_t kBufferBytes = 9980;
 constexpr int kWords = 760;
