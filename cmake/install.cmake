@@ -5,7 +5,7 @@ include(GNUInstallDirs)
 
 # The programs installed to bin, each a target of that name with its
 # manual page docs/<program>.1, installed compressed to share/man/man1.
-set(LEXIFORM_PROGRAMS lexiform lexiform-dump lexiform-lookup lexiform-lint)
+set(LEXIFORM_PROGRAMS lexiform lexiform-dump lexiform-lookup lexiform-lint lexiform-prepare)
 
 set(LEXIFORM_PACKAGE_MAINTAINER "LEXIFORM developers <maintainers@lexiform.invalid>"
     CACHE STRING "Maintainer named in the Debian package")

@@ -1,6 +1,7 @@
 #include "programs/lint/compile_mirror.h"
 
 #include "dictionary/dictionary_format.h"
+#include "dictionary/writer/storable_record.h"
 #include "wordlist/lower_case.h"
 #include "wordlist/word_acceptance.h"
 
@@ -18,7 +19,7 @@ PieceOutcome CompileMirror::Take(const WordString& piece) {
 
   out.WordNumber = counted_ + 1;
   // A one-letter word is stored whole in its record byte; only a longer
-  // word has a rest after the shared prefix, and a plural's rest is "s".
+  // word has a rest after the shared prefix.
   if (word.Length() > 1) {
     std::uint8_t prefix = 0;
     while (prefix < prevWord_.Length() && prefix < word.Length() &&
@@ -26,12 +27,9 @@ PieceOutcome CompileMirror::Take(const WordString& piece) {
       ++prefix;
     }
     out.PrefixLength = prefix;
-    for (std::uint8_t i = prefix; i < word.Length(); ++i) {
-      if (word[i] > AccentLast) {
-        out.InvalidAt = i;
-        break;
-      }
-    }
+    int invalidAt =
+        UnstorableByteAt(word.Text(), word.Length(), prevWord_.Text(), prevWord_.Length());
+    if (invalidAt != StorableRecord) out.InvalidAt = static_cast<std::uint8_t>(invalidAt);
     out.Counted = true;
     ++counted_;
   }

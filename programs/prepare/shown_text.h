@@ -1,0 +1,20 @@
+// Words as the report shows them: in UTF-8, with control bytes written as
+// \xNN so that a word cannot move the terminal's cursor or hide itself.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace lexiform::prepare {
+
+// `count` bytes of valid UTF-8.
+std::string ShowUtf8(const std::uint8_t* bytes, std::size_t count);
+// `count` bytes of code page 437 text.
+std::string ShowCp437(const std::uint8_t* bytes, std::size_t count);
+// "U+00F8 (ø)".
+std::string ShowCharacter(char32_t character);
+// "0xE1 (ß)" for a code page 437 byte.
+std::string ShowCp437Byte(std::uint8_t byte);
+
+}  // namespace lexiform::prepare

@@ -1,0 +1,56 @@
+#include "programs/prepare/word_order_pass.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+#include "dictionary/dictionary_format.h"
+#include "dictionary/writer/storable_record.h"
+#include "programs/prepare/shown_text.h"
+
+namespace lexiform::prepare {
+
+std::string MissingOneLetterWords(const std::uint8_t* buffer, const std::vector<WordEntry>& words) {
+  std::array<bool, IndexLetters> present{};
+  for (const WordEntry& entry : words) {
+    WordBytes word = WordOf(buffer, entry);
+    if (word.size() == 1 && word[0] >= FirstIndexLetter && word[0] <= LastIndexLetter) {
+      present[word[0] - FirstIndexLetter] = true;
+    }
+  }
+  std::string missing;
+  for (int i = 0; i < IndexLetters; ++i) {
+    if (!present[i]) missing += static_cast<char>(FirstIndexLetter + i);
+  }
+  return missing;
+}
+
+void OrderWords(const std::uint8_t* buffer, std::vector<WordEntry>& words) {
+  std::sort(words.begin(), words.end(), [buffer](const WordEntry& a, const WordEntry& b) {
+    if (a.Key != b.Key) return a.Key < b.Key;
+    return CompareWords(WordOf(buffer, a), WordOf(buffer, b)) < 0;
+  });
+}
+
+void DropUnstorableWords(const std::uint8_t* buffer, std::vector<WordEntry>& words,
+                         WordBytes& previous, DropLog& log) {
+  for (WordEntry& entry : words) {
+    WordBytes word = WordOf(buffer, entry);
+    const int at = UnstorableByteAt(word.data(), word.size(), previous.data(), previous.size());
+    if (at == StorableRecord) {
+      previous = word;
+      continue;
+    }
+    if (log.Wanted(DropReason::CannotBeStored, entry.Line)) {
+      log.Add({entry.Line, DropReason::CannotBeStored, ShowCp437(word.data(), word.size()),
+               "byte " + ShowCp437Byte(word[at]) + " past the part shared with \"" +
+                   ShowCp437(previous.data(), previous.size()) +
+                   "\", the word before it, cannot be stored"});
+    } else {
+      log.Count(DropReason::CannotBeStored);
+    }
+    entry.End = 0;
+  }
+}
+
+}  // namespace lexiform::prepare
