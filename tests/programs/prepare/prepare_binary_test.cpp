@@ -12,12 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "dictionary/accent_fold.h"
 #include "dictionary/reader/dictionary_file.h"
-#include "dictionary/reader/dictionary_reader.h"
 #include "dictionary/reader/word_lookup.h"
 #include "tests/e2e/run_binary.h"
 #include "wordlist/code_page.h"
+#include "wordlist/file_name.h"
 
 namespace lexiform::testing {
 namespace {
@@ -186,38 +185,6 @@ bool HasUnstorableByte(const std::string& word) {
   return false;
 }
 
-std::uint8_t Fold(char c) { return AccentFold(static_cast<std::uint8_t>(c)); }
-
-// Whether the index leads to record `i`: the search for its word starts at
-// the entry of its first two folded bytes, at or before the record, and
-// every record from there to it lies in the word's row, before the next
-// row opens, as the spelling checker's search requires.
-class IndexReach {
- public:
-  explicit IndexReach(const Dictionary& dictionary) : d_(dictionary) {
-    runStart_.resize(d_.Records.size());
-    for (std::size_t i = 0; i < d_.Records.size(); ++i) {
-      const bool sameRun = i > 0 && Fold(d_.Records[i].Word.View()[0]) ==
-                                        Fold(d_.Records[i - 1].Word.View()[0]);
-      runStart_[i] = sameRun ? runStart_[i - 1] : i;
-    }
-  }
-  bool Reaches(std::size_t i, const std::string& word) const {
-    const std::uint8_t row = Fold(word[0]);
-    if (row < 'a' || row > 'z') return true;  // looked for in every record
-    std::uint8_t column = 'a';
-    if (word.size() > 1 && Fold(word[1]) >= 'a' && Fold(word[1]) <= 'z') column = Fold(word[1]);
-    std::optional<std::size_t> start = d_.RecordAt(d_.Index.Get(row, column));
-    const std::uint32_t next = row < 'z' ? d_.Index.Get(static_cast<std::uint8_t>(row + 1), 'a') : 0;
-    return start && *start <= i && *start >= runStart_[i] && Fold(d_.Records[i].Word.View()[0]) == row &&
-           (next == 0 || d_.Records[i].Offset < next);
-  }
-
- private:
-  const Dictionary& d_;
-  std::vector<std::size_t> runStart_;
-};
-
 class DebianListTest : public ::testing::TestWithParam<DebianList> {};
 
 TEST_P(DebianListTest, GivesADictionaryInWhichTheIndexFindsEveryWord) {
@@ -260,23 +227,28 @@ TEST_P(DebianListTest, GivesADictionaryInWhichTheIndexFindsEveryWord) {
     for (const std::string& word : written) foreign += may.count(word) == 0 ? 1 : 0;
     EXPECT_EQ(foreign, 0u);
 
-    // Every word through the index: its record is where the index leads,
-    // and, for a spread of words, the reader's own search finds it.
-    std::vector<std::uint8_t> bytes;
-    ASSERT_EQ(LoadWholeFile(dictionary, bytes).FailedAt, LoadStep::Done);
-    Dictionary dict;
-    ASSERT_FALSE(ReadDictionary(bytes, dict).has_value());
-    // The seed "a" comes first, and the list's "a" repeats it.
-    ASSERT_EQ(dict.Records.size(), words.size());
-    IndexReach reach(dict);
-    std::size_t unreached = 0;
+    // One record a line (the seed "a" first, which the list's "a"
+    // repeats), and every word found through the index as lexiform-lookup
+    // finds it.
+    DictionaryFile file;
+    std::vector<std::uint8_t> name = FileNameString(dictionary);
+    ASSERT_TRUE(file.Open(name.data()).Ok());
+    RecordStream stream(file.Block());
+    ASSERT_EQ(stream.Start(FirstRecordOffset, true), 0);
+    std::size_t records = 0;
+    while (stream.Next() == RecordStream::Step::Record) ++records;
+    ASSERT_TRUE(stream.Outcome().Ok());
+    EXPECT_EQ(records, words.size());
+    std::vector<LookupWord> lookups;
+    lookups.reserve(words.size());
+    for (const std::string& word : words) lookups.push_back(PrepareLookup(word));
+    ASSERT_TRUE(LookUpThroughIndex(file, lookups).Ok());
+    std::size_t unfound = 0;
     for (std::size_t i = 0; i < words.size(); ++i) {
-      if (!reach.Reaches(i, words[i])) ++unreached;
-      if (i % 997 == 0) {
-        EXPECT_TRUE(FindThroughIndex(dict, words[i])) << words[i];
-      }
+      if (lookups[i].Found) continue;
+      if (++unfound <= 5) ADD_FAILURE() << "not found through the index: " << words[i];
     }
-    EXPECT_EQ(unreached, 0u);
+    EXPECT_EQ(unfound, 0u);
 
     // The prepared list is prepared into itself.
     BinaryRun again = RunBinary(kPrepare, {"--from=cp437", prepared, dir.Path("again.txt")});
