@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "dictionary/reader/dictionary_file.h"
-#include "dictionary/reader/word_lookup.h"
 #include "tests/e2e/run_binary.h"
 #include "wordlist/code_page.h"
 #include "wordlist/file_name.h"
@@ -24,6 +23,7 @@ namespace {
 const std::string kPrepare = LEXIFORM_PREPARE_BINARY;
 const std::string kLint = LEXIFORM_LINT_BINARY;
 
+const std::string kLookup = LEXIFORM_LOOKUP_BINARY;
 // The one-letter words a to z, CR LF after each, around `words` in row `row`.
 std::string Prepared(const std::vector<std::string>& rowA) {
   std::string out = "a\r\n";
@@ -228,8 +228,7 @@ TEST_P(DebianListTest, GivesADictionaryInWhichTheIndexFindsEveryWord) {
     EXPECT_EQ(foreign, 0u);
 
     // One record a line (the seed "a" first, which the list's "a"
-    // repeats), and every word found through the index as lexiform-lookup
-    // finds it.
+    // repeats), and every word found through the index by lexiform-lookup.
     DictionaryFile file;
     std::vector<std::uint8_t> name = FileNameString(dictionary);
     ASSERT_TRUE(file.Open(name.data()).Ok());
@@ -239,16 +238,11 @@ TEST_P(DebianListTest, GivesADictionaryInWhichTheIndexFindsEveryWord) {
     while (stream.Next() == RecordStream::Step::Record) ++records;
     ASSERT_TRUE(stream.Outcome().Ok());
     EXPECT_EQ(records, words.size());
-    std::vector<LookupWord> lookups;
-    lookups.reserve(words.size());
-    for (const std::string& word : words) lookups.push_back(PrepareLookup(word));
-    ASSERT_TRUE(LookUpThroughIndex(file, lookups).Ok());
-    std::size_t unfound = 0;
-    for (std::size_t i = 0; i < words.size(); ++i) {
-      if (lookups[i].Found) continue;
-      if (++unfound <= 5) ADD_FAILURE() << "not found through the index: " << words[i];
-    }
-    EXPECT_EQ(unfound, 0u);
+    BinaryOptions batch;
+    batch.Stdin = *output;
+    BinaryRun lookup = RunBinary(kLookup, {"-q", "--encoding=cp437", dictionary}, batch);
+    EXPECT_EQ(lookup.ExitStatus, 0) << lookup.Err;
+    EXPECT_EQ(lookup.Out.substr(0, 2000), "") << "words not found through the index";
 
     // The prepared list is prepared into itself.
     BinaryRun again = RunBinary(kPrepare, {"--from=cp437", prepared, dir.Path("again.txt")});
