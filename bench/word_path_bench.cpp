@@ -117,6 +117,7 @@ class QuietIo : public DriverIo {
     return blocks_[used_++].Bytes;
   }
   bool SameFile(const std::string&, const std::string&) override { return false; }
+  std::uint64_t MonotonicNanoseconds() override { return 0; }
 
  private:
   static constexpr int kBlocks = 2;

@@ -1,6 +1,7 @@
 #include "driver/driver_io.h"
 
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -52,6 +53,14 @@ bool ProcessIo::SameFile(const std::string& opened, const std::string& other) {
     return false;
   }
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+std::uint64_t ProcessIo::MonotonicNanoseconds() {
+  // Read through the vDSO, without entering the kernel.
+  timespec now{};
+  ::clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<std::uint64_t>(now.tv_sec) * 1000000000u +
+         static_cast<std::uint64_t>(now.tv_nsec);
 }
 
 }  // namespace lexiform

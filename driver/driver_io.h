@@ -1,10 +1,12 @@
 // What the driver needs of its process beyond the file services: standard
-// output and standard error, memory for the two blocks, and telling whether
-// two names are the same file. Tests replace it to capture the console, to
-// refuse the memory and to fail console writes.
+// output and standard error, memory for the two blocks, telling whether
+// two names are the same file, and a monotonic clock that paces the
+// running count. Tests replace it to capture the console, to refuse the
+// memory, to fail console writes and to set the time.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "buffile/status.h"
@@ -23,6 +25,8 @@ class DriverIo {
   // True when `other` names the file that `opened` names; false when
   // `other` does not exist.
   virtual bool SameFile(const std::string& opened, const std::string& other) = 0;
+  // Nanoseconds on a clock that never goes back; only differences count.
+  virtual std::uint64_t MonotonicNanoseconds() = 0;
 };
 
 // Standard output and error of the process, and the heap.
@@ -33,6 +37,7 @@ class ProcessIo : public DriverIo {
   void WriteErr(const void* bytes, std::size_t count) override;
   void* AllocateBlock(std::size_t size) override;
   bool SameFile(const std::string& opened, const std::string& other) override;
+  std::uint64_t MonotonicNanoseconds() override;
 
  private:
   static constexpr int kMaxBlocks = 2;
