@@ -8,7 +8,7 @@
 #include "driver/console.h"
 #include "driver/driver_state.h"
 #include "wordlist/file_name.h"
-#include "wordlist/lower_case.h"
+#include "wordlist/lowered_line.h"
 #include "wordlist/word_acceptance.h"
 
 namespace lexiform {
@@ -99,8 +99,7 @@ int Run::Open() {
 int Run::Compile() {
   DriverState& s = state_;
   for (;;) {
-    s.Status = BufReadLine(s.InputFile, s.CurWord.Bytes, LineMax);
-    LowerCaseAscii(s.CurWord);
+    s.Status = ReadLoweredLine(s.InputFile, s.CurWord);
     s.CurLength = s.CurWord.Length();
     s.PrevLength = s.PrevWord.Length();
     if (s.Status == BufStatusEof) return ExitSuccess;
