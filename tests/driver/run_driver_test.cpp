@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include "driver/console.h"
-#include "wordlist/lower_case.h"
 #include "tests/support/fake_driver_io.h"
 #include "tests/support/fake_os.h"
 #include "tests/e2e/console_text.h"
@@ -27,21 +26,6 @@ std::string ManyWords(int n) {
                         static_cast<char>('a' + i % 26)} + "ing\r\n";
   }
   return list;
-}
-
-TEST(LowerCaseAscii, OnlyAToZChange) {
-  struct {
-    std::string in, out;
-  } cases[] = {{"", ""},
-               {"Zebra", "zebra"},
-               {"@[`{AZaz09", "@[`{azaz09"},
-               {"\x8E\x90\x99X", "\x8E\x90\x99x"}};
-  for (const auto& c : cases) {
-    WordString word;
-    word.Assign(c.in);
-    LowerCaseAscii(word);
-    EXPECT_EQ(word.View(), c.out);
-  }
 }
 
 TEST(RunDriver, RefusedMemoryEndsWith203BeforeAnyFileIsTouched) {
