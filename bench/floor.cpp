@@ -1,17 +1,17 @@
-/* The floor of a word-list compile: the least work any compiler of this
- * format must do, written as a plain vectorised loop, timed beside
- * lexiform by bench/run. It reads the list in 9980-byte pieces, lowers
- * A to Z, finds the CR line ends through a bitmap of each piece, takes the
- * prefix each line shares with the one before it, and writes a prefix byte
- * and the rest of the line through a 9980-byte buffer. No letter groups,
- * no index, no checks: what it writes is no dictionary.
- *
- * Usage: lexiform-floor LIST OUTPUT */
+// The floor of a word-list compile: the least work any compiler of this
+// format must do, written as one plain vectorised loop, timed beside
+// lexiform by bench/run. It reads the list in 9980-byte pieces, lowers A to
+// Z, finds the CR line ends through a bitmap of each piece, takes the
+// prefix each line of 1 to 30 bytes shares with the one before it, and
+// writes a prefix byte and the rest of the line through a 9980-byte
+// buffer. No letter groups, no index, no checks: what it writes is no
+// dictionary.
+//
+// Usage: lexiform_floor LIST OUTPUT
 #include <emmintrin.h>
 #include <fcntl.h>
-#include <stdint.h>
-#include <stdio.h>
-#include <string.h>
+#include <cstdint>
+#include <cstring>
 #include <unistd.h>
 
 enum { kPiece = 9980, kWord = 32, kLongest = 80 };
@@ -20,7 +20,7 @@ static uint8_t out[kPiece + kWord];
 static size_t outUsed;
 static int outFd;
 
-/* Room for a record: the prefix byte and a tail of two whole vectors. */
+// Room for a record: the prefix byte and a tail of two whole vectors.
 static uint8_t *Room(void) {
   if (outUsed + 1 + kWord > kPiece) {
     if (write(outFd, out, outUsed) != (ssize_t)outUsed) _exit(2);
@@ -29,7 +29,7 @@ static uint8_t *Room(void) {
   return out + outUsed;
 }
 
-/* Lowers A to Z in place, sixteen bytes at a time. */
+// Lowers A to Z in place, sixteen bytes at a time.
 static void Lower(uint8_t *at, size_t count) {
   const __m128i beforeA = _mm_set1_epi8('A' - 1), afterZ = _mm_set1_epi8('Z' + 1);
   const __m128i offset = _mm_set1_epi8('a' - 'A');
@@ -45,8 +45,8 @@ int main(int argc, char **argv) {
   int in = open(argv[1], O_RDONLY);
   outFd = open(argv[2], O_WRONLY | O_CREAT | O_TRUNC, 0644);
   if (in < 0 || outFd < 0) return 2;
-  /* The kept end of the last piece, then the new piece; room for vector
-   * reads past either. */
+  // The kept end of the last piece, then the new piece; room for vector
+  // reads past either.
   static uint8_t buffer[kLongest + kPiece + 64];
   static uint8_t prev[kWord + 16];
   static uint64_t ends[(kLongest + kPiece + 63) / 64 + 1];
@@ -76,7 +76,7 @@ int main(int argc, char **argv) {
         int length = (int)(end - start);
         start = end + (end + 1 < have && buffer[end + 1] == '\n' ? 2 : 1);
         if (length < 1 || length > 30) continue;
-        /* The shared prefix, two vectors at most. */
+        // The shared prefix, two vectors at most.
         uint32_t same = (uint32_t)_mm_movemask_epi8(_mm_cmpeq_epi8(
             _mm_loadu_si128((const __m128i *)line), _mm_loadu_si128((const __m128i *)prev)));
         same |= (uint32_t)_mm_movemask_epi8(_mm_cmpeq_epi8(
