@@ -24,9 +24,10 @@ struct WindowList {
   std::string what;
 };
 
-// Text of `length` bytes that lowering changes and that holds no line end.
+// Text of `length` bytes that holds no line end: capitals, small letters,
+// the bytes just outside A to Z and a to z, and bytes of 0x80 or more.
 inline std::string WindowLine(int length, int seed) {
-  static const char kBytes[] = "aZbYcXmN\x80\x8E\xA8\xFF" "0'-";
+  static const char kBytes[] = "aZbYcXmNA@[`{z\x80\x8E\xA8\xFF" "0'-";
   std::string line;
   for (int i = 0; i < length; ++i) line += kBytes[(i * 7 + seed) % (sizeof kBytes - 1)];
   return line;
