@@ -30,6 +30,8 @@ std::size_t FormatCount(char* out, std::int32_t count) {
 
 Console::Console(DriverIo& io) : io_(io), lastWrite_(io.MonotonicNanoseconds()) {}
 
+Console::~Console() { WriteHeld(); }
+
 bool Console::Send(const char* bytes, std::size_t count) {
   if (exitStatus_ != 0) return false;
   Status status = io_.WriteOut(bytes, count);

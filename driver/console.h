@@ -4,8 +4,8 @@
 //
 // The running count is shown at a human rate rather than at every display:
 // displays are collected, byte for byte as they would have been written,
-// and go out in one write once ProgressInterval has passed since the last
-// console write, before any other line, and at the end. Standard output
+// and go out in one write once ProgressIntervalNanoseconds have passed
+// since the last console write, before any other line, and at the end. Standard output
 // thus receives exactly the bytes it would receive display by display, in
 // a handful of writes. A failure of standard output is then found at the
 // write that carries the collected displays, a little after the display
@@ -49,6 +49,11 @@ inline constexpr int ExitInterrupted = 255;
 class Console {
  public:
   explicit Console(DriverIo& io);
+  // Writes what is still held, so that no display is lost whichever way
+  // the run ends.
+  ~Console();
+  Console(const Console&) = delete;
+  Console& operator=(const Console&) = delete;
 
   // Each returns false once standard output has failed; ExitStatus() then
   // tells the status to end with, after the run-time error report. A line

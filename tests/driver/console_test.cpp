@@ -75,6 +75,16 @@ TEST(Console, CollectedDisplaysLeaveWholeAndInOrder) {
   EXPECT_EQ(io.Out, expected);
 }
 
+TEST(Console, HeldDisplaysAreWrittenWhenTheConsoleEnds) {
+  FakeDriverIo io;
+  {
+    Console console(io);
+    ASSERT_TRUE(console.Progress(92));
+    EXPECT_EQ(io.OutWrites(), 0u);
+  }
+  EXPECT_EQ(io.Out, testing::ProgressDisplay(92));
+}
+
 // A write that fails carrying collected displays ends the console as the
 // failure of the display itself would: nothing more is written.
 TEST(Console, FailureOfCollectedDisplaysIsReported) {
