@@ -4,8 +4,8 @@
 // file is a sink that counts the bytes written to it and keeps none. Unlike
 // the tests' FakeOs it logs nothing and never allocates, so a benchmark of
 // the per-word path measures the path and not the fake. The table keeps
-// positions the way the POSIX table does: a move of zero from the current
-// position answers from the kept position.
+// and publishes positions the way the POSIX table does, so BufTell takes
+// the path that ships; it can also publish none, so BufTell asks Seek.
 #pragma once
 
 #include <cstdint>
@@ -17,8 +17,9 @@ namespace lexiform::bench {
 
 class MemoryOs {
  public:
+  enum class Positions { Published, None };
   // Installs the table for the object's lifetime; `list` must outlive it.
-  explicit MemoryOs(std::string_view list);
+  explicit MemoryOs(std::string_view list, Positions positions = Positions::Published);
   ~MemoryOs();
   MemoryOs(const MemoryOs&) = delete;
   MemoryOs& operator=(const MemoryOs&) = delete;

@@ -116,7 +116,8 @@ class QuietIo : public DriverIo {
     if (size != DriverBlockSize || used_ == kBlocks) return nullptr;
     return blocks_[used_++].Bytes;
   }
-  bool SameFile(const std::string&, const std::string&) override { return false; }
+  void HoldInterrupts(bool) override {}
+  void RemoveOnInterrupt(const char*) override {}
   std::uint64_t MonotonicNanoseconds() override { return 0; }
 
  private:

@@ -20,7 +20,7 @@
 // byte, or after the LineEnd[1] byte directly following it. Line ends are
 // counted by their LineEnd[0] byte; a lone LineEnd[1] ends nothing.
 //
-// Two behaviours that the facility's contract leaves open are fixed here:
+// Two cases that could reasonably go more than one way are settled here:
 //
 // - BufSkipLines with Lines 0 runs the step that ends a completed skip as
 //   if a line end had just been read: when LineEnd[1] is not 0, the byte at
@@ -42,10 +42,10 @@
 // succeeded, so that after a failed move a second BufRewind tries the
 // move again instead of taking the empty buffer for the start of the file.
 //
-// One further case the contract does not describe: a read position past
-// the end of the file (again only BufSeekRead makes one). Stepping back
-// from it delivers the file's last byte, however far past the end the
-// position lay, and gives -2 for an empty file.
+// One further case is settled here: a read position past the end of the
+// file (again only BufSeekRead makes one). Stepping back from it delivers
+// the file's last byte, however far past the end the position lay, and
+// gives -2 for an empty file.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,7 @@
 // The reading side of a FileBlock: refilling, handing out bytes and lines,
 // and repositioning.
+#include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 #include "buffile/file_block.h"
@@ -23,6 +25,12 @@ Status BufFill(FileBlock* Block) {
     Block->DataCount = 0;
     Block->Remaining = 0;
     return status;
+  }
+  // Every byte handed out must have an offset that 32 bits hold.
+  if (std::uint64_t{position} + got > UINT32_MAX) {
+    Block->DataCount = 0;
+    Block->Remaining = 0;
+    return EOVERFLOW;
   }
   Block->DataCount = got;
   Block->Remaining = got;

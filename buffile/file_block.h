@@ -131,7 +131,8 @@ Status BufSeek(FileBlock* Block, std::uint8_t Method, std::uint16_t OffsetLow,
 // The file offset at which the next byte written will land. The compiler
 // tells the position before every record it writes. The file's position
 // comes from the services' known positions when they keep them, else from
-// a zero move.
+// a zero move. An offset that 32 bits cannot hold, the pending bytes
+// counted, fails with EOVERFLOW.
 inline Status BufTell(FileBlock* Block, std::uint16_t* Low, std::uint16_t* High);
 
 // --- Reading --------------------------------------------------------------

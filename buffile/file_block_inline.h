@@ -5,6 +5,7 @@
 #pragma once
 
 #include <bit>
+#include <cerrno>
 #include <cstring>
 
 #include "buffile/byte_vector.h"
@@ -39,15 +40,18 @@ inline Status BufWrite(FileBlock* Block, const void* Source, std::uint16_t Count
 }
 inline Status BufTell(FileBlock* Block, std::uint16_t* Low, std::uint16_t* High) {
   const OsFileServices& os = CurrentOsServices();
-  std::uint32_t position = 0;
-  if (os.KnownPositions != nullptr && os.KnownPositions[Block->Handle] <= UINT32_MAX) {
-    position = static_cast<std::uint32_t>(os.KnownPositions[Block->Handle]);
-  } else if (Status status = os.Seek(Block->Handle, SeekFromCurrent, 0, &position);
-             status != 0) {
-    return status;
+  // An entry holds the position plus one; 0 (unknown) wraps past 32 bits.
+  std::uint64_t position =
+      os.KnownPositions != nullptr ? os.KnownPositions[Block->Handle] - 1 : UINT64_MAX;
+  if (position > UINT32_MAX) {
+    std::uint32_t asked = 0;
+    if (Status status = os.Seek(Block->Handle, SeekFromCurrent, 0, &asked); status != 0) {
+      return status;
+    }
+    position = asked;
   }
-  std::uint32_t next =
-      position + static_cast<std::uint32_t>(Block->Pos - FileBlockHeaderSize);
+  const std::uint64_t next = position + (Block->Pos - FileBlockHeaderSize);
+  if (next > UINT32_MAX) return EOVERFLOW;
   *Low = static_cast<std::uint16_t>(next & 0xFFFF);
   *High = static_cast<std::uint16_t>(next >> 16);
   return 0;

@@ -5,12 +5,18 @@
 // it opened: the facility asks for the position (a move of zero from the
 // current position) before every record it writes, and answering that from
 // the kept position costs no system call and works on pipes and FIFOs, where
-// lseek fails. Every other move is a real lseek whose result is kept.
+// lseek fails. Every other move is a real lseek whose result is kept. A
+// descriptor the table did not open (or has closed) has no kept position:
+// every service on it is a real call and gets the system's answer.
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <limits>
 
 #include "buffile/os_services.h"
@@ -22,19 +28,32 @@ namespace {
 constexpr int kHandleLimit = std::numeric_limits<OsHandle>::max() + 1;
 constexpr mode_t kCreateMode = 0666;  // narrowed by the user's umask
 constexpr std::uint64_t kMaxPosition = std::numeric_limits<std::uint32_t>::max();
+constexpr mode_t kPermissionBits = 07777;
+// Names CreateUnique tries before it gives up (each taken name costs one).
+constexpr int kUniqueTries = 100;
+constexpr char kNameCharacters[] =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+constexpr std::uint64_t kNameCharacterCount = sizeof kNameCharacters - 1;
 
-// Kept position of each open handle; only pages of handles in use are
-// ever touched.
+// Kept position plus one of each handle the table has open, 0 for every
+// other; only pages of handles in use are ever touched.
 std::uint64_t g_position[kHandleLimit];
 
 Status Errno() { return static_cast<Status>(errno); }
+
+bool Kept(OsHandle handle) { return g_position[handle] != 0; }
+std::uint64_t KeptPosition(OsHandle handle) { return g_position[handle] - 1; }
+void Keep(OsHandle handle, std::uint64_t position) { g_position[handle] = position + 1; }
+void Advance(OsHandle handle, std::uint64_t bytes) {
+  if (Kept(handle)) g_position[handle] += bytes;
+}
 
 Status Adopt(int fd, OsHandle* handle) {
   if (fd >= kHandleLimit) {
     ::close(fd);
     return EMFILE;
   }
-  g_position[fd] = 0;
+  Keep(static_cast<OsHandle>(fd), 0);
   *handle = static_cast<OsHandle>(fd);
   return 0;
 }
@@ -56,13 +75,106 @@ Status PosixOpen(const char* name, std::uint8_t access, OsHandle* handle) {
   return Adopt(fd, handle);
 }
 
-Status PosixCreate(const char* name, OsHandle* handle) {
+Status OpenNew(const char* name, int flags, OsHandle* handle) {
   int fd;
   do {
-    fd = ::open(name, O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, kCreateMode);
+    fd = ::open(name, O_RDWR | O_CREAT | O_CLOEXEC | flags, kCreateMode);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) return Errno();
   return Adopt(fd, handle);
+}
+
+Status PosixCreate(const char* name, OsHandle* handle) {
+  return OpenNew(name, O_TRUNC, handle);
+}
+
+// The characters come from the clock, the process and a counter, mixed;
+// O_EXCL, not the choice, is what makes the file the caller's own.
+Status PosixCreateUnique(char* name, OsHandle* handle) {
+  static std::uint64_t counter = 0;
+  const std::size_t length = std::strlen(name);
+  constexpr std::size_t kMarkLength = sizeof UniqueNameMark - 1;
+  if (length < kMarkLength || std::strcmp(name + length - kMarkLength, UniqueNameMark) != 0) {
+    return EINVAL;
+  }
+  char* mark = name + length - kMarkLength;
+  timespec now{};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  std::uint64_t seed = static_cast<std::uint64_t>(now.tv_nsec) ^
+                       static_cast<std::uint64_t>(now.tv_sec) << 20 ^
+                       static_cast<std::uint64_t>(::getpid()) << 40;
+  Status status = EEXIST;
+  for (int attempt = 0; attempt < kUniqueTries && status == EEXIST; ++attempt) {
+    std::uint64_t mix = seed + ++counter * 0x9E3779B97F4A7C15ull;
+    mix ^= mix >> 29;
+    mix *= 0xBF58476D1CE4E5B9ull;
+    mix ^= mix >> 32;
+    for (std::size_t i = 0; i < kMarkLength; ++i) {
+      mark[i] = kNameCharacters[mix % kNameCharacterCount];
+      mix /= kNameCharacterCount;
+    }
+    status = OpenNew(name, O_EXCL, handle);
+  }
+  return status;
+}
+
+Status PosixSetPermissions(OsHandle handle, std::uint16_t permissions) {
+  if (::fchmod(handle, static_cast<mode_t>(permissions) & kPermissionBits) != 0) {
+    return Errno();
+  }
+  return 0;
+}
+
+void Describe(const struct stat& info, FileIdentity* identity) {
+  identity->Device = static_cast<std::uint64_t>(info.st_dev);
+  identity->Inode = static_cast<std::uint64_t>(info.st_ino);
+  identity->Permissions = static_cast<std::uint16_t>(info.st_mode & kPermissionBits);
+  if (S_ISREG(info.st_mode)) {
+    identity->Type = FileType::Regular;
+  } else if (S_ISDIR(info.st_mode)) {
+    identity->Type = FileType::Directory;
+  } else if (S_ISLNK(info.st_mode)) {
+    identity->Type = FileType::SymbolicLink;
+  } else if (S_ISCHR(info.st_mode)) {
+    identity->Type = FileType::CharacterDevice;
+  } else {
+    identity->Type = FileType::Other;
+  }
+}
+
+Status PosixIdentify(OsHandle handle, FileIdentity* identity) {
+  struct stat info;
+  if (::fstat(handle, &info) != 0) return Errno();
+  Describe(info, identity);
+  return 0;
+}
+
+Status PosixIdentifyPath(const char* name, bool followLinks, FileIdentity* identity) {
+  struct stat info;
+  int result = followLinks ? ::stat(name, &info) : ::lstat(name, &info);
+  if (result != 0) return Errno();
+  Describe(info, identity);
+  return 0;
+}
+
+Status PosixReadLink(const char* name, char* buffer, std::uint16_t capacity,
+                     std::uint16_t* length) {
+  ssize_t n = ::readlink(name, buffer, capacity);
+  if (n < 0) return Errno();
+  // A target that fills the buffer may have been cut.
+  if (static_cast<std::size_t>(n) >= capacity) return ENAMETOOLONG;
+  *length = static_cast<std::uint16_t>(n);
+  return 0;
+}
+
+Status PosixRename(const char* from, const char* to) {
+  if (::rename(from, to) != 0) return Errno();
+  return 0;
+}
+
+Status PosixRemove(const char* name) {
+  if (::unlink(name) != 0) return Errno();
+  return 0;
 }
 
 // The facility takes a read that brings fewer bytes than it asked for as
@@ -72,40 +184,54 @@ Status PosixCreate(const char* name, OsHandle* handle) {
 Status PosixRead(OsHandle handle, void* buffer, std::uint16_t count,
                  std::uint16_t* got) {
   std::uint16_t total = 0;
+  Status failure = 0;
   while (total < count) {
     ssize_t n = ::read(handle, static_cast<char*>(buffer) + total, count - total);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
-      // The kernel's position has moved past what was read before the
-      // failure; the kept position follows it.
-      g_position[handle] += total;
-      return Errno();
+      failure = Errno();
+      break;
     }
     if (n == 0) break;
     total = static_cast<std::uint16_t>(total + n);
   }
-  g_position[handle] += total;
+  // The kernel's position has moved past everything read, a failure or
+  // not; the kept position follows it.
+  Advance(handle, total);
+  if (failure != 0) return failure;
+  if (Kept(handle) && KeptPosition(handle) > kMaxPosition) return EOVERFLOW;
   *got = total;
   return 0;
 }
 
+// A write that takes only part of its bytes (a full disk, a file-size
+// limit) is followed by one for the rest, whose failure then tells why;
+// the bytes written before it stay written, as the kept position tells.
 Status PosixWrite(OsHandle handle, const void* buffer, std::uint16_t count,
                   std::uint16_t* put) {
-  ssize_t n;
-  do {
-    n = ::write(handle, buffer, count);
-  } while (n < 0 && errno == EINTR);
-  if (n < 0) return Errno();
-  g_position[handle] += static_cast<std::uint64_t>(n);
-  *put = static_cast<std::uint16_t>(n);
+  if (Kept(handle) && KeptPosition(handle) + count > kMaxPosition) return EOVERFLOW;
+  std::uint16_t total = 0;
+  while (total < count) {
+    ssize_t n = ::write(handle, static_cast<const char*>(buffer) + total, count - total);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      Status failure = Errno();
+      Advance(handle, total);
+      return failure;
+    }
+    if (n == 0) break;
+    total = static_cast<std::uint16_t>(total + n);
+  }
+  Advance(handle, total);
+  *put = total;
   return 0;
 }
 
 Status PosixSeek(OsHandle handle, std::uint8_t method, std::uint32_t offset,
                  std::uint32_t* position) {
-  if (method == SeekFromCurrent && offset == 0) {
-    if (g_position[handle] > kMaxPosition) return EOVERFLOW;
-    *position = static_cast<std::uint32_t>(g_position[handle]);
+  if (method == SeekFromCurrent && offset == 0 && Kept(handle)) {
+    if (KeptPosition(handle) > kMaxPosition) return EOVERFLOW;
+    *position = static_cast<std::uint32_t>(KeptPosition(handle));
     return 0;
   }
   off_t distance;
@@ -128,21 +254,26 @@ Status PosixSeek(OsHandle handle, std::uint8_t method, std::uint32_t offset,
   }
   off_t result = ::lseek(handle, distance, whence);
   if (result < 0) return Errno();
-  g_position[handle] = static_cast<std::uint64_t>(result);
-  if (g_position[handle] > kMaxPosition) return EOVERFLOW;
+  if (Kept(handle)) Keep(handle, static_cast<std::uint64_t>(result));
+  if (static_cast<std::uint64_t>(result) > kMaxPosition) return EOVERFLOW;
   *position = static_cast<std::uint32_t>(result);
   return 0;
 }
 
 Status PosixClose(OsHandle handle) {
   // A close interrupted by a signal has still released the descriptor on
-  // Linux, so it is not repeated.
+  // Linux, so it is not repeated. The kept position goes with the handle
+  // whatever close says.
+  g_position[handle] = 0;
   if (::close(handle) < 0) return Errno();
   return 0;
 }
 
 const OsFileServices kPosixServices = {
-    PosixOpen, PosixCreate, PosixRead, PosixWrite, PosixSeek, PosixClose, g_position,
+    PosixOpen,         PosixCreate,   PosixRead,         PosixWrite,
+    PosixSeek,         PosixClose,    PosixCreateUnique, PosixSetPermissions,
+    PosixIdentify,     PosixIdentifyPath, PosixReadLink, PosixRename,
+    PosixRemove,       g_position,
 };
 
 }  // namespace

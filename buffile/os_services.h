@@ -31,6 +31,32 @@ inline constexpr std::uint8_t AccessMask = 0x03;
 // such a thing.
 inline constexpr std::uint8_t AccessDenyWrite = 0x20;
 
+// What the operating system tells of a file: which file it is (device and
+// inode), its type and its permission bits.
+enum class FileType : std::uint8_t {
+  Regular, Directory, SymbolicLink, CharacterDevice, Other
+};
+struct FileIdentity {
+  std::uint64_t Device = 0;
+  std::uint64_t Inode = 0;
+  FileType Type = FileType::Other;
+  std::uint16_t Permissions = 0;  // the low twelve bits of the file's mode
+};
+inline bool SameFile(const FileIdentity& a, const FileIdentity& b) {
+  return a.Device == b.Device && a.Inode == b.Inode;
+}
+
+// Handles of the process's standard output and standard error.
+inline constexpr OsHandle StandardOutputHandle = 1;
+inline constexpr OsHandle StandardErrorHandle = 2;
+
+// The six characters at the end of a name that CreateUnique replaces.
+inline constexpr char UniqueNameMark[] = "XXXXXX";
+
+// Positions are 32-bit: no read or write moves a handle's position past
+// the largest 32-bit value; one that would fails with EOVERFLOW. A handle
+// that is closed or was never opened has no position of the table's own:
+// every service on it reaches the operating system and returns its error.
 struct OsFileServices {
   // Opens an existing file; `access` holds the access value in its low two
   // bits and may carry the sharing bit.
@@ -50,20 +76,44 @@ struct OsFileServices {
   Status (*Seek)(OsHandle handle, std::uint8_t method, std::uint32_t offset,
                  std::uint32_t* position);
   Status (*Close)(OsHandle handle);
-  // Null, or the position of every open handle, by handle, as Seek would
-  // report it for a zero move from the current position (a value above
-  // 32 bits is an overflow that Seek reports). The buffered write block
-  // asks for its file's position before every record the compiler
-  // writes; a service that keeps the positions anyway lets that question
-  // be answered without a call.
+  // Creates a new file that no other name has, open for reading and
+  // writing, with the permissions a created file gets (0666 less the
+  // umask): `name` ends in UniqueNameMark, which is replaced in place by
+  // characters that make the name one that did not exist.
+  Status (*CreateUnique)(char* name, OsHandle* handle);
+  // Sets the permission bits (the low twelve bits of the mode) of an open
+  // file.
+  Status (*SetPermissions)(OsHandle handle, std::uint16_t permissions);
+  // The identity of an open file.
+  Status (*Identify)(OsHandle handle, FileIdentity* identity);
+  // The identity of a named file; of the link itself, when `name` is a
+  // symbolic link and `followLinks` is false.
+  Status (*IdentifyPath)(const char* name, bool followLinks, FileIdentity* identity);
+  // The target of a symbolic link, `length` bytes without a NUL; a target
+  // longer than `capacity` fails with ENAMETOOLONG.
+  Status (*ReadLink)(const char* name, char* buffer, std::uint16_t capacity,
+                     std::uint16_t* length);
+  // Gives the file `from` the name `to` in one step, replacing a file of
+  // that name.
+  Status (*Rename)(const char* from, const char* to);
+  // Removes a name.
+  Status (*Remove)(const char* name);
+  // Null, or a table by handle that tells the position of an open handle
+  // without a call: the entry holds the position plus one, as Seek would
+  // report it for a zero move from the current position. An entry of 0,
+  // or of more than 32 bits can hold, tells nothing (the handle is not
+  // open, or its position is past what 32 bits hold), and Seek answers.
+  // The buffered write block asks for its file's position before every
+  // record the compiler writes; a service that keeps the positions anyway
+  // lets that question be answered without a call.
   const std::uint64_t* KnownPositions;
 };
 
 // The table every operation of the facility calls through: the POSIX table
 // from the start (set by constant initialisation, before any code runs),
 // another one while an OsServicesGuard lives. The compiler asks for the
-// output's position before every record, so the table is a plain pointer
-// read inline rather than a call that checks it first.
+// output's position before every record, so the table is a plain pointer,
+// read inline without a call.
 extern const OsFileServices* CurrentOsTable;
 inline const OsFileServices& CurrentOsServices() { return *CurrentOsTable; }
 

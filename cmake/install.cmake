@@ -1,47 +1,84 @@
-# Installing the programs and their manual pages, the Debian package, and
-# the tests that check both. Included at the end of the top-level
-# CMakeLists.txt, once every program's target is known.
+# Installing the programs, their manual pages and documents, the Debian
+# package, and the tests that check them. Included at the end of the
+# top-level CMakeLists.txt, once every program's target is known.
 include(GNUInstallDirs)
 
-# Each program goes to bin and its page to share/man/man1, for the
-# programs this tree builds.
+# The programs installed to bin, each a target of that name with its
+# manual page docs/<program>.1, installed compressed to share/man/man1.
 set(LEXIFORM_PROGRAMS lexiform lexiform-dump lexiform-lookup lexiform-lint)
-set(LEXIFORM_INSTALLED_PROGRAMS "")
-foreach(program IN LISTS LEXIFORM_PROGRAMS)
-  if(TARGET ${program})
-    install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-    install(FILES ${PROJECT_SOURCE_DIR}/docs/${program}.1
-            DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-    list(APPEND LEXIFORM_INSTALLED_PROGRAMS ${program})
-  endif()
-endforeach()
 
 set(LEXIFORM_PACKAGE_MAINTAINER "LEXIFORM developers <maintainers@lexiform.invalid>"
     CACHE STRING "Maintainer named in the Debian package")
+
+# Manual pages, the changelog and the longer documents are installed
+# compressed, as Debian's policy asks; the copyright file is not.
+find_program(LEXIFORM_GZIP gzip REQUIRED)
+set(LEXIFORM_COMPRESSED "")
+function(lexiform_compress source output)
+  add_custom_command(OUTPUT ${output}
+    COMMAND ${CMAKE_COMMAND} -DGZIP=${LEXIFORM_GZIP} -DIN=${source} -DOUT=${output}
+            -P ${PROJECT_SOURCE_DIR}/cmake/gzip_file.cmake
+    DEPENDS ${source} ${PROJECT_SOURCE_DIR}/cmake/gzip_file.cmake
+    VERBATIM)
+  set(LEXIFORM_COMPRESSED ${LEXIFORM_COMPRESSED} ${output} PARENT_SCOPE)
+endfunction()
+
+set(compressed_dir ${PROJECT_BINARY_DIR}/compressed)
+foreach(program IN LISTS LEXIFORM_PROGRAMS)
+  # With link-time optimisation (Release) most of the compiler's warnings
+  # come at the link; where warnings are errors, the shipped programs'
+  # are errors there too.
+  if(CMAKE_COMPILE_WARNING_AS_ERROR AND CMAKE_INTERPROCEDURAL_OPTIMIZATION)
+    target_link_options(${program} PRIVATE -Werror)
+  endif()
+  install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  lexiform_compress(${PROJECT_SOURCE_DIR}/docs/${program}.1 ${compressed_dir}/${program}.1.gz)
+  install(FILES ${compressed_dir}/${program}.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endforeach()
+
+# share/doc/lexiform: the copyright (the license of LICENSE in Debian's
+# machine-readable form), the changelog and the format document.
+file(READ ${PROJECT_SOURCE_DIR}/LICENSE license)
+string(REGEX REPLACE "^.*\n\n(Permission is hereby granted)" "\\1" license "${license}")
+string(STRIP "${license}" license)
+string(REPLACE "\n" "\n " license " ${license}")
+string(REPLACE "\n \n" "\n .\n" LEXIFORM_LICENSE_TEXT "${license}")
+configure_file(${PROJECT_SOURCE_DIR}/packaging/copyright.in
+               ${PROJECT_BINARY_DIR}/packaging/copyright @ONLY)
+lexiform_compress(${PROJECT_SOURCE_DIR}/packaging/changelog ${compressed_dir}/changelog.gz)
+lexiform_compress(${PROJECT_SOURCE_DIR}/docs/dictionary-format.md
+                  ${compressed_dir}/dictionary-format.md.gz)
+install(FILES
+    ${PROJECT_BINARY_DIR}/packaging/copyright
+    ${compressed_dir}/changelog.gz
+    ${compressed_dir}/dictionary-format.md.gz
+  DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+add_custom_target(lexiform_compressed_documents ALL DEPENDS ${LEXIFORM_COMPRESSED})
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME lexiform)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "the LEXIFORM developers")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
-    "dictionary compiler for a text editor's spelling checker")
-string(CONCAT CPACK_PACKAGE_DESCRIPTION
-    "lexiform compiles a plain-text word list (code page 437, one word per line) "
-    "into the compact binary dictionary a text editor's spelling checker reads. "
-    "lexiform-lint checks a list before it is compiled; lexiform-dump and "
-    "lexiform-lookup show, check and search a compiled dictionary.")
+# The summary, then the extended description in lines of at most 80
+# characters (CPack starts each with the space Debian's policy asks for).
+string(CONCAT CPACK_DEBIAN_PACKAGE_DESCRIPTION
+    "dictionary compiler for a text editor's spelling checker\n"
+    "lexiform compiles a plain-text word list (code page 437, one word per\n"
+    "line) into the compact binary dictionary a text editor's spelling\n"
+    "checker reads.\n"
+    "\n"
+    "lexiform-lint checks a list before it is compiled; lexiform-dump and\n"
+    "lexiform-lookup show, check and search a compiled dictionary. The\n"
+    "dictionary format is described in /usr/share/doc/lexiform.")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${LEXIFORM_PACKAGE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION text)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 # The package carries the programs, not their debugging information.
 set(CPACK_STRIP_FILES ON)
-# The library dependencies are read off the binaries where Debian's tool
-# for that is at hand.
-find_program(LEXIFORM_DPKG_SHLIBDEPS dpkg-shlibdeps)
-if(LEXIFORM_DPKG_SHLIBDEPS)
-  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-endif()
+# Depends is read off the binaries by Debian's dpkg-shlibdeps.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 include(CPack)
 
 if(LEXIFORM_TESTS)

@@ -1,9 +1,11 @@
 #include "driver/driver_io.h"
 
-#include <sys/stat.h>
+#include <poll.h>
+#include <signal.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 
@@ -11,12 +13,25 @@ namespace lexiform {
 
 namespace {
 
+// The name an interrupt removes. A lock-free atomic is safe to read in a
+// signal handler.
+std::atomic<const char*> g_removeOnInterrupt{nullptr};
+static_assert(std::atomic<const char*>::is_always_lock_free);
+
+// Writes everything. A descriptor left non-blocking by the parent makes
+// the write fail with EAGAIN when the reader is slow; the write then waits
+// until the descriptor can take more, as a blocking one would.
 Status WriteAllTo(int fd, const void* bytes, std::size_t count) {
   const char* next = static_cast<const char*>(bytes);
   while (count > 0) {
     ssize_t n = ::write(fd, next, count);
     if (n < 0) {
       if (errno == EINTR) continue;
+      if (errno == EAGAIN || errno == EWOULDBLOCK) {
+        pollfd wait = {fd, POLLOUT, 0};
+        if (::poll(&wait, 1, -1) < 0 && errno != EINTR) return static_cast<Status>(errno);
+        continue;
+      }
       return static_cast<Status>(errno);
     }
     next += n;
@@ -46,13 +61,18 @@ void* ProcessIo::AllocateBlock(std::size_t size) {
   return block;
 }
 
-bool ProcessIo::SameFile(const std::string& opened, const std::string& other) {
-  struct stat a;
-  struct stat b;
-  if (::stat(opened.c_str(), &a) != 0 || ::stat(other.c_str(), &b) != 0) {
-    return false;
-  }
-  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+void ProcessIo::HoldInterrupts(bool hold) {
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGINT);
+  sigprocmask(hold ? SIG_BLOCK : SIG_UNBLOCK, &set, nullptr);
+}
+
+void ProcessIo::RemoveOnInterrupt(const char* name) { g_removeOnInterrupt = name; }
+
+void OnInterrupt(int exitStatus) {
+  if (const char* name = g_removeOnInterrupt.load(); name != nullptr) ::unlink(name);
+  ::_exit(exitStatus);
 }
 
 std::uint64_t ProcessIo::MonotonicNanoseconds() {

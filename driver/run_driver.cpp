@@ -1,11 +1,18 @@
 #include "driver/run_driver.h"
 
+#include <cerrno>
+#include <cstring>
+#include <new>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "lexiform_version.h"
 
 #include "dictionary/writer/pair_index.h"
 #include "dictionary/writer/word_record.h"
 #include "driver/console.h"
+#include "driver/dictionary_target.h"
 #include "driver/driver_state.h"
 #include "wordlist/file_name.h"
 #include "wordlist/lowered_line.h"
@@ -15,6 +22,34 @@ namespace lexiform {
 
 namespace {
 
+constexpr char kProgramName[] = "lexiform";
+constexpr char kHelpOption[] = "--help";
+constexpr char kVersionOption[] = "--version";
+constexpr char kHelpText[] =
+    "Usage: lexiform text_file dictionary_file\n"
+    "Compile the word list text_file (one word per line, code page 437, CR LF\n"
+    "line ends) into the spelling checker's dictionary dictionary_file.\n"
+    "\n"
+    "      --help     display this help and exit\n"
+    "      --version  output version information and exit\n"
+    "\n"
+    "A dictionary that is a regular file is replaced only by a complete one:\n"
+    "a failed run leaves it as it was. Exit status: 0 when the dictionary is\n"
+    "complete; 1 when a file cannot be opened, read or written, or a word\n"
+    "cannot be stored; 255 when interrupted.\n";
+
+// Why a file failed, for standard error.
+constexpr char kDictionaryTooLarge[] =
+    "the dictionary format cannot hold a file of 4 GiB or more";
+constexpr char kListTooLarge[] = "a word list of 4 GiB or more cannot be read";
+constexpr char kShortWrite[] = "fewer bytes were written than given (is the disk full?)";
+
+std::string ReasonText(Status status, const char* tooLarge) {
+  if (status == EOVERFLOW) return tooLarge;
+  if (status == BufStatusShortWrite) return kShortWrite;
+  return std::strerror(status);
+}
+
 // Only the steps a run goes through; the driver's data lives in DriverState.
 class Run {
  public:
@@ -23,7 +58,8 @@ class Run {
         console_(io),
         listName_(argc > 1 ? argv[1] : ""),
         dictionaryName_(argc > 2 ? argv[2] : ""),
-        enoughArguments_(argc > 2) {}
+        enoughArguments_(argc > 2),
+        target_(dictionaryName_, io) {}
 
   int Execute();
 
@@ -34,12 +70,42 @@ class Run {
     console_.Line(message, what);
     return console_.ExitStatus() != 0 ? console_.ExitStatus() : ExitFatal;
   }
-  int CouldNotWrite() { return Fatal(CouldNotWriteMessage, dictionaryName_); }
+  // The same for a file, with the reason on standard error.
+  int FileFailed(std::string_view message, const std::string& name,
+                 const std::string& reason) {
+    int exit = Fatal(message, name);
+    std::string line = std::string(kProgramName) + ": " + name + ": " + reason + "\n";
+    io_.WriteErr(line.data(), line.size());
+    return exit;
+  }
+  int CouldNotWrite(Status status) {
+    return FileFailed(CouldNotWriteMessage, dictionaryName_,
+                      ReasonText(status, kDictionaryTooLarge));
+  }
+  // A failed tell leaves its status with the index builder, a failed
+  // write in Status.
+  int CouldNotWrite() {
+    return CouldNotWrite(builder_.LastTellStatus != 0 ? builder_.LastTellStatus
+                                                      : state_.Status);
+  }
+  int CouldNotRead() {
+    return FileFailed(CouldNotReadMessage, listName_,
+                      ReasonText(state_.Status, kListTooLarge));
+  }
+  int TargetFailed(std::string_view message) {
+    return FileFailed(message, dictionaryName_,
+                      target_.FailureText() != nullptr
+                          ? std::string(target_.FailureText())
+                          : ReasonText(target_.FailureCode(), kDictionaryTooLarge));
+  }
   int ConsoleFailed() const { return console_.ExitStatus(); }
 
+  int Steps();
   int Open();
   int Compile();
   int Complete();
+  // After a failure: the dictionary's new file closed and removed.
+  void Abandon();
 
   DriverIo& io_;
   Console console_;
@@ -48,9 +114,38 @@ class Run {
   bool enoughArguments_;
   DriverState state_;
   IndexBuilder builder_;
+  DictionaryTarget target_;
+  bool outputOpen_ = false;
 };
 
 int Run::Execute() {
+  int exit = ExitNoMemory;
+  bool noMemory = false;
+  try {
+    exit = Steps();
+  } catch (const std::bad_alloc&) {
+    noMemory = true;
+  }
+  if (exit != ExitSuccess) Abandon();
+  if (noMemory) {
+    try {
+      exit = console_.NoMemory();
+    } catch (const std::bad_alloc&) {
+      exit = ExitNoMemory;
+    }
+  }
+  return exit;
+}
+
+void Run::Abandon() {
+  if (outputOpen_) {
+    CurrentOsServices().Close(state_.OutputFile->Handle);
+    outputOpen_ = false;
+  }
+  target_.Discard();
+}
+
+int Run::Steps() {
   IndexInit(builder_);
   if (!console_.Line(BannerText)) return ConsoleFailed();
   if (!enoughArguments_ && !console_.Line(UsageText)) return ConsoleFailed();
@@ -83,16 +178,21 @@ int Run::Execute() {
 int Run::Open() {
   std::vector<std::uint8_t> name = FileNameString(listName_);
   state_.Status = BufOpen(name.data(), WordListMode, state_.InputFile, DriverBlockSize);
-  if (state_.Status != 0) return Fatal(CouldNotOpenMessage, listName_);
-  // Creating the dictionary truncates it: if it is the word list itself,
-  // the list would be gone before it was read.
-  if (io_.SameFile(listName_, dictionaryName_)) {
-    return Fatal(CouldNotOpenMessage, dictionaryName_);
+  if (state_.Status != 0) {
+    return FileFailed(CouldNotOpenMessage, listName_, ReasonText(state_.Status, kListTooLarge));
   }
-  name = FileNameString(dictionaryName_);
-  state_.Status =
-      BufOpen(name.data(), DictionaryMode, state_.OutputFile, DriverBlockSize);
-  if (state_.Status != 0) return Fatal(CouldNotOpenMessage, dictionaryName_);
+  // The dictionary must not take the place of the list it is made from:
+  // the list is known by the file its handle holds, whatever its name.
+  FileIdentity list;
+  state_.Status = CurrentOsServices().Identify(state_.InputFile->Handle, &list);
+  if (state_.Status != 0) {
+    return FileFailed(CouldNotOpenMessage, listName_, ReasonText(state_.Status, kListTooLarge));
+  }
+  if (!target_.Check(list)) return TargetFailed(CouldNotOpenMessage);
+  if (!target_.Open(DictionaryMode, state_.OutputFile, DriverBlockSize)) {
+    return TargetFailed(CouldNotOpenMessage);
+  }
+  outputOpen_ = true;
   return ExitSuccess;
 }
 
@@ -100,8 +200,8 @@ int Run::Compile() {
   DriverState& s = state_;
   // The per-word values are kept in locals while the loop runs, so that
   // they need not be loaded again after every byte stored through a
-  // pointer (which may alias them); they go back into the state whenever
-  // the loop is left, before anything else reads them.
+  // pointer (which may alias them); Keep() puts them back into the state
+  // whenever the loop is left, before anything else reads them.
   FileBlock* const input = s.InputFile;
   FileBlock* const output = s.OutputFile;
   Status status = s.Status;
@@ -109,41 +209,40 @@ int Run::Compile() {
   std::uint8_t tick = s.ProgressTick;
   std::uint8_t curLength = s.CurLength;
   std::uint8_t prevLength = s.PrevLength;
-  auto leave = [&](int exit) {
+  auto Keep = [&] {
     s.Status = status;
     s.WordCount = count;
     s.ProgressTick = tick;
     s.CurLength = curLength;
     s.PrevLength = prevLength;
-    return exit;
   };
   for (;;) {
     status = ReadLoweredLine(input, s.CurWord);
     curLength = s.CurWord.Length();
     prevLength = s.PrevWord.Length();
-    if (status == BufStatusEof) return leave(ExitSuccess);
+    if (status == BufStatusEof) return Keep(), ExitSuccess;
     // A read error is not the end of the list: what was compiled so far
     // would pass for the whole dictionary.
-    if (status != 0) return leave(Fatal(CouldNotReadMessage, listName_));
+    if (status != 0) return Keep(), CouldNotRead();
 
     if (JudgeLine(s.CurWord, s.PrevWord) != LineFate::Word) continue;
 
     if (!IndexWord(builder_, s.CurWord, output)) {
-      return leave(Fatal(WordTooLongMessage, s.CurWord.View()));
+      return Keep(), Fatal(WordTooLongMessage, s.CurWord.View());
     }
     // Without the record's offset its index entries would be wrong.
-    if (builder_.LastTellStatus != 0) return leave(CouldNotWrite());
+    if (builder_.LastTellStatus != 0) return Keep(), CouldNotWrite();
     RecordResult result =
         EncodeWordRecord(s.CurWord, curLength, s.PrevWord, prevLength, output, status);
     if (result == RecordResult::InvalidCharacter) {
-      return leave(Fatal(InvalidCharacterMessage, std::to_string(count + 1)));
+      return Keep(), Fatal(InvalidCharacterMessage, std::to_string(count + 1));
     }
-    if (status != 0) return leave(CouldNotWrite());
+    if (status != 0) return Keep(), CouldNotWrite();
     if (result == RecordResult::Counted) {
       ++count;
       if (++tick >= ProgressEvery) {
         tick = 0;
-        if (!console_.Progress(count)) return leave(ConsoleFailed());
+        if (!console_.Progress(count)) return Keep(), ConsoleFailed();
       }
     }
   }
@@ -156,17 +255,36 @@ int Run::Complete() {
   s.Status = BufClose(s.InputFile);
   IndexFinish(builder_);
   s.Status = BufSeek(s.OutputFile, SeekFromStart, 0, 0);
-  if (s.Status != 0) return CouldNotWrite();
+  if (s.Status != 0) return CouldNotWrite(s.Status);
   s.Status = BufWrite(s.OutputFile, builder_.Index.Bytes.data(), PairIndexSize, 0);
-  if (s.Status != 0) return CouldNotWrite();
+  if (s.Status != 0) return CouldNotWrite(s.Status);
+  // A failed close has still released the handle.
+  outputOpen_ = false;
   s.Status = BufClose(s.OutputFile);
-  if (s.Status != 0) return CouldNotWrite();
+  if (s.Status != 0) return CouldNotWrite(s.Status);
+  if (!target_.Commit()) return TargetFailed(CouldNotWriteMessage);
   return ExitSuccess;
+}
+
+// `--help` or `--version` as the only argument: the text on standard
+// output, and no file touched.
+int Informational(std::string_view text, DriverIo& io) {
+  Status status = io.WriteOut(text.data(), text.size());
+  if (status == 0) return ExitSuccess;
+  std::string line = std::string(kProgramName) + ": write error: " + std::strerror(status) + "\n";
+  io.WriteErr(line.data(), line.size());
+  return ExitFatal;
 }
 
 }  // namespace
 
 int RunDriver(int argc, const char* const* argv, DriverIo& io) {
+  if (argc == 2 && std::string_view(argv[1]) == kHelpOption) {
+    return Informational(kHelpText, io);
+  }
+  if (argc == 2 && std::string_view(argv[1]) == kVersionOption) {
+    return Informational(std::string(kProgramName) + " (LEXIFORM) " + LexiformVersion + "\n", io);
+  }
   Run run(argc, argv, io);
   return run.Execute();
 }

@@ -5,8 +5,12 @@
 // and the seed record of "a", then reads the list line by line: each line
 // is lowered, and a line of 1 to 30 bytes that differs from the word before
 // is indexed and encoded. At the end the finished index is written over
-// the header. Every failure of the files ends the run with one message
-// line and exit status 1; nothing reports a truncated dictionary as done.
+// the header. The dictionary is written to a new file that takes the
+// name's place only when complete (dictionary_target.h). Every failure of
+// the files ends the run with one message line, the reason on standard
+// error and exit status 1, the new file removed; nothing reports a
+// truncated dictionary as done. `--help` or `--version` as the only
+// argument prints the help or the version and touches no file.
 #pragma once
 
 #include "driver/driver_io.h"

@@ -5,7 +5,11 @@
 // sound: a walk of its own finds the 2704-byte header, a record stream
 // that parses from the seed record to the last byte, as many counted
 // records as the closing line says, and an index whose entries are record
-// starts, fill whole rows from row a on and never go backwards.
+// starts, fill whole rows from row a on and never go backwards. Each input
+// runs twice, with the positions the fake publishes (the path production
+// takes) and with none (every position asked for): both runs must agree
+// byte for byte. Inputs reach past the driver's 9980-byte buffers with the
+// maximum length of fuzz/compile.options.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -114,23 +118,50 @@ bool EndsWithInvalidCharacter(const std::string& out) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+namespace {
+
+struct Result {
+  int exitStatus = -1;
+  std::string out;
+  std::string err;
+  Bytes dictionary;
+};
+
+Result CompileOnce(const Bytes& list, bool published) {
   lexiform::testing::FakeOs os;
-  Bytes list(data, data + size);
+  if (!published) os.PublishNoPositions();
   os.SetFile(kList, list);
   lexiform::testing::FakeDriverIo io;
-  int exitStatus = lexiform::testing::RunCompiler(io, {kList, kDictionary});
-  FUZZ_CHECK(exitStatus == lexiform::ExitSuccess || exitStatus == lexiform::ExitFatal);
+  Result result;
+  result.exitStatus = lexiform::testing::RunCompiler(io, {kList, kDictionary});
   FUZZ_CHECK(os.File(kList) == list);
-  FUZZ_CHECK(io.Err.empty());
-  if (exitStatus == lexiform::ExitFatal) {
+  result.out = io.Out;
+  result.err = io.Err;
+  if (os.Exists(kDictionary)) result.dictionary = os.File(kDictionary);
+  // A failed run leaves nothing; a completed one the dictionary alone.
+  FUZZ_CHECK(os.Names().size() == (result.exitStatus == lexiform::ExitSuccess ? 2u : 1u));
+  return result;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  Bytes list(data, data + size);
+  const Result result = CompileOnce(list, true);
+  const Result asked = CompileOnce(list, false);
+  FUZZ_CHECK(asked.exitStatus == result.exitStatus && asked.out == result.out &&
+             asked.err == result.err && asked.dictionary == result.dictionary);
+  FUZZ_CHECK(result.exitStatus == lexiform::ExitSuccess ||
+             result.exitStatus == lexiform::ExitFatal);
+  FUZZ_CHECK(result.err.empty());
+  if (result.exitStatus == lexiform::ExitFatal) {
     // Without a failing file, only a byte that cannot be stored stops a run.
-    FUZZ_CHECK(EndsWithInvalidCharacter(io.Out));
+    FUZZ_CHECK(EndsWithInvalidCharacter(result.out));
     return 0;
   }
-  const Bytes& dictionary = os.File(kDictionary);
+  const Bytes& dictionary = result.dictionary;
   Walk walk = WalkRecords(dictionary);
   CheckIndex(dictionary, walk);
-  FUZZ_CHECK(io.Out == CompletedConsole(walk.counted));
+  FUZZ_CHECK(result.out == CompletedConsole(walk.counted));
   return 0;
 }

@@ -5,16 +5,20 @@
 
 namespace lexiform::lint {
 
-ReadOutcome ReadList(const std::string& path, ListChecker& checker) {
+ReadOutcome ReadList(const std::string& path, ListChecker& checker,
+                     const std::function<bool()>& stop) {
   WordListFile list;
   Status status = list.Open(path);
   if (status != 0) return {ReadEnd::CannotOpen, status};
 
   WordString piece;
-  while ((status = list.Next(piece)) == 0) checker.TakePiece(piece);
+  while ((status = list.Next(piece)) == 0) {
+    checker.TakePiece(piece);
+    if (stop()) return {ReadEnd::Stopped, 0};
+  }
   list.Close();
-  checker.Finish();
   if (status != BufStatusEof) return {ReadEnd::CannotRead, status};
+  checker.Finish();
   return {};
 }
 

@@ -3,6 +3,7 @@
 // Max into a WordString. Every piece goes to the checker.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "buffile/status.h"
@@ -14,6 +15,7 @@ enum class ReadEnd {
   Complete,    // the end of the list was reached
   CannotOpen,  // nothing was read
   CannotRead,  // a read failed part-way; the checker has what came before
+  Stopped,     // the caller asked to stop
 };
 
 struct ReadOutcome {
@@ -21,7 +23,9 @@ struct ReadOutcome {
   Status Code = 0;  // the operating system's error code on failure
 };
 
-// Feeds the list named `path` to `checker`, then calls its Finish.
-ReadOutcome ReadList(const std::string& path, ListChecker& checker);
+// Feeds the list named `path` to `checker`, then calls its Finish, unless
+// `stop` says true after a piece.
+ReadOutcome ReadList(const std::string& path, ListChecker& checker,
+                     const std::function<bool()>& stop);
 
 }  // namespace lexiform::lint

@@ -1,59 +1,136 @@
 #include "programs/lint/run_lint.h"
 
-#include <cstring>
+#include <charconv>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "programs/lint/list_checker.h"
 #include "programs/lint/list_reader.h"
 #include "programs/lint/report.h"
+#include "programs/support/line_output.h"
 
 namespace lexiform::lint {
 
 namespace {
 
 constexpr char kProgram[] = "lexiform-lint";
-constexpr char kUsage[] = "usage: lexiform-lint LIST\n";
+constexpr std::string_view kMaxFindings = "--max-findings";
 constexpr char kHelp[] =
-    "usage: lexiform-lint LIST\n"
+    "Usage: lexiform-lint [--max-findings N] [--summary] LIST\n"
+    "       lexiform-lint --help | --version\n"
     "\n"
     "Checks the word list LIST the way the lexiform compiler reads it (code page\n"
-    "437, lines ended by CR LF or CR) and reports, with line numbers: LF-only\n"
-    "line ends, lines longer than 80 bytes, lines of 31 to 80 bytes, empty lines,\n"
-    "bytes the compiler cannot store, UTF-8, lines out of alphabetical order,\n"
-    "duplicates and missing one-letter words a to z. A summary follows.\n"
+    "437, lines ended by CR LF or CR) and reports, with line numbers, what the\n"
+    "compiler would do other than the list seems to say. Findings of one kind on\n"
+    "lines that follow each other are reported as one, with their count.\n"
     "\n"
-    "Exit status: 0 no problems, 1 problems found, 2 LIST cannot be read.\n";
+    "Problems (the compiler or the index goes wrong, or a word is lost):\n"
+    "  lf-line-end, long-line, skipped-line, utf-8, invalid-character,\n"
+    "  out-of-order, duplicate, missing-letter\n"
+    "Notes (handled harmlessly): empty-line, skipped-duplicate, accented-capital\n"
+    "\n"
+    "  --max-findings N  show at most N findings, then what was left out (default\n"
+    "                    100; 0 shows all)\n"
+    "  --summary         show only the counts\n"
+    "  --help            show this text and exit\n"
+    "  --version         show the version and exit\n"
+    "\n"
+    "Exit status: 0 no problems (notes may be reported), 1 problems found,\n"
+    "2 LIST cannot be read, the report cannot be written or bad arguments.\n";
 
-LintRun Unreadable(std::string message) {
-  return {LintExitUnreadable, {}, std::string(kProgram) + ": " + message + "\n"};
+struct Arguments {
+  std::string List;
+  ReportOptions Report;
+  bool Help = false;
+  bool Version = false;
+};
+
+std::optional<std::int64_t> ParseCount(std::string_view text) {
+  std::int64_t value = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || value < 0) return std::nullopt;
+  return value;
+}
+
+// The arguments, or the usage error's text. Options may come anywhere
+// before "--"; "-" alone is a file name.
+std::optional<Arguments> Parse(int argc, const char* const* argv, std::string& problem) {
+  Arguments args;
+  int lists = 0;
+  bool options = true;
+  for (int i = 1; i < argc; ++i) {
+    std::string_view arg = argv[i];
+    if (options && arg == "--") {
+      options = false;
+    } else if (options && arg == "--help") {
+      args.Help = true;
+    } else if (options && arg == "--version") {
+      args.Version = true;
+    } else if (options && arg == "--summary") {
+      args.Report.SummaryOnly = true;
+    } else if (options && (arg == kMaxFindings || arg.starts_with(std::string(kMaxFindings) + "="))) {
+      std::string_view value;
+      if (arg.size() > kMaxFindings.size()) {
+        value = arg.substr(kMaxFindings.size() + 1);
+      } else if (i + 1 < argc) {
+        value = argv[++i];
+      } else {
+        problem = "option '--max-findings' needs a number";
+        return std::nullopt;
+      }
+      auto count = ParseCount(value);
+      if (!count) {
+        problem = "invalid number of findings '" + std::string(value) + "'";
+        return std::nullopt;
+      }
+      args.Report.MaxFindings = *count;
+    } else if (options && arg.size() > 1 && arg[0] == '-') {
+      problem = "unknown option '" + std::string(arg) + "'";
+      return std::nullopt;
+    } else {
+      if (++lists > 1) {
+        problem = "more than one list given: '" + std::string(arg) + "'";
+        return std::nullopt;
+      }
+      args.List = arg;
+    }
+  }
+  if (lists == 0 && !args.Help && !args.Version) {
+    problem = "no word list given";
+    return std::nullopt;
+  }
+  return args;
 }
 
 }  // namespace
 
-LintRun RunLint(int argc, const char* const* argv) {
-  if (argc == 2 && std::string_view(argv[1]) == "--help") return {LintExitClean, kHelp, {}};
-  // A name that begins with "-" is taken for an option this program lacks;
-  // "-" alone is a file name.
-  if (argc != 2 || (argv[1][0] == '-' && argv[1][1] != '\0')) {
-    return {LintExitUnreadable, {}, kUsage};
-  }
+int RunLint(int argc, const char* const* argv, ProgramIo& io) {
+  ProgramMessages messages(io, kProgram);
+  std::string problem;
+  std::optional<Arguments> args = Parse(argc, argv, problem);
+  if (!args) return messages.UsageError(problem);
+  if (args->Help) return messages.Help(kHelp);
+  if (args->Version) return messages.Version();
 
-  std::string list = argv[1];
-  ListChecker checker;
-  ReadOutcome read = ReadList(list, checker);
-  if (read.End == ReadEnd::CannotOpen) {
-    return Unreadable("cannot open " + list + ": " + std::strerror(read.Code));
+  LineOutput out(io, LineEnding::Lf);
+  ReportWriter report(out, args->List, args->Report);
+  ListChecker checker(report);
+  ReadOutcome read =
+      ReadList(args->List, checker, [&out] { return out.Failure() != 0; });
+  if (read.End == ReadEnd::CannotOpen || read.End == ReadEnd::CannotRead) {
+    // The findings so far stand, but no summary: it would pass for the
+    // whole list's.
+    out.Flush();
+    messages.Error(args->List, ReasonOf(read.Code));
+    return LintExitTrouble;
   }
-  // A report on part of the list would pass for the whole.
-  if (read.End == ReadEnd::CannotRead) {
-    return Unreadable("cannot read " + list + ": " + std::strerror(read.Code));
+  if (read.End == ReadEnd::Complete) report.Summary(checker);
+  if (!out.Flush()) {
+    messages.Error("standard output", ReasonOf(out.Failure()));
+    return LintExitTrouble;
   }
-
-  LintRun run;
-  for (const Finding& finding : checker.Findings()) run.Out += FormatFinding(list, finding);
-  run.Out += FormatSummary(list, checker);
-  run.ExitStatus = checker.Findings().empty() ? LintExitClean : LintExitProblems;
-  return run;
+  return checker.HasProblems() ? LintExitProblems : LintExitClean;
 }
 
 }  // namespace lexiform::lint

@@ -1,23 +1,23 @@
 // The lexiform-lint program's whole run, without the process around it:
-// the command line, the check of the list, and the report and exit status.
+// the command line, the check of the list, the report on standard output
+// and messages on standard error, and the exit status.
 #pragma once
 
-#include <string>
+#include "programs/support/program_io.h"
+#include "programs/support/program_messages.h"
 
 namespace lexiform::lint {
 
-inline constexpr int LintExitClean = 0;
-inline constexpr int LintExitProblems = 1;
-// The list cannot be read, or the command line is wrong.
-inline constexpr int LintExitUnreadable = 2;
+// Only notes, or nothing at all.
+inline constexpr int LintExitClean = ExitDone;
+// At least one problem.
+inline constexpr int LintExitProblems = ExitAnswerNo;
+// The list cannot be read, the report cannot be written, or the command
+// line is wrong.
+inline constexpr int LintExitTrouble = ExitTrouble;
 
-struct LintRun {
-  int ExitStatus = LintExitClean;
-  std::string Out;  // the report, for standard output
-  std::string Err;  // messages, for standard error
-};
-
-// `argv[0]` is the program's name.
-LintRun RunLint(int argc, const char* const* argv);
+// `argv[0]` is the program's name; the report is read through the
+// operating system seam and written to `io`.
+int RunLint(int argc, const char* const* argv, ProgramIo& io);
 
 }  // namespace lexiform::lint

@@ -5,6 +5,8 @@ namespace lexiform::lint {
 namespace {
 
 constexpr unsigned char kContinuationFirst = 0x80;
+// No sequence of two or more bytes begins below this byte.
+constexpr unsigned char kFirstLead = 0xC2;
 constexpr unsigned char kContinuationLast = 0xBF;
 
 // Lead bytes, and the range the byte after each may take: the narrower
@@ -40,6 +42,7 @@ bool WellFormedAt(std::string_view bytes, std::size_t at, const LeadRange& lead)
 std::optional<Utf8Sequence> FindUtf8Sequence(std::string_view bytes) {
   for (std::size_t at = 0; at < bytes.size(); ++at) {
     auto first = static_cast<unsigned char>(bytes[at]);
+    if (first < kFirstLead) continue;
     for (const LeadRange& lead : kLeads) {
       if (In(first, lead.LeadFirst, lead.LeadLast) && WellFormedAt(bytes, at, lead)) {
         return Utf8Sequence{at, lead.Length};

@@ -1,7 +1,8 @@
 // Standard output of the companion programs: lines ending in CR LF, like
-// every line the compiler prints, collected and written in large pieces so
-// that a dump of many words takes few writes. After the first failed write
-// nothing more is written and the failure's code is kept.
+// every line the compiler prints, or in LF, as Linux tools' lines end,
+// collected and written in large pieces so that a dump of many words takes
+// few writes. After the first failed write nothing more is written and the
+// failure's code is kept.
 #pragma once
 
 #include <string>
@@ -11,15 +12,18 @@
 
 namespace lexiform {
 
+enum class LineEnding { CrLf, Lf };
+
 class LineOutput {
  public:
-  explicit LineOutput(ProgramIo& io) : io_(io) {}
+  explicit LineOutput(ProgramIo& io, LineEnding end = LineEnding::CrLf)
+      : io_(io), lineEnd_(end == LineEnding::CrLf ? "\r\n" : "\n") {}
   ~LineOutput() = default;
   LineOutput(const LineOutput&) = delete;
   LineOutput& operator=(const LineOutput&) = delete;
 
   void Line(std::string_view text) {
-    pending_.append(text).append(kLineEnd);
+    pending_.append(text).append(lineEnd_);
     if (pending_.size() >= kWriteSize) Flush();
   }
 
@@ -32,10 +36,10 @@ class LineOutput {
   Status Failure() const { return failure_; }
 
  private:
-  static constexpr char kLineEnd[] = "\r\n";
   static constexpr std::size_t kWriteSize = 1 << 16;
 
   ProgramIo& io_;
+  std::string_view lineEnd_;
   std::string pending_;
   Status failure_ = 0;
 };

@@ -289,7 +289,7 @@ TEST(BackOverLineEnd, Cases) {
           {&kFour, kCrLf, 0, 0, BufStatusBof, 0},
           {&kLf, kCrLf, 3, 0, BufStatusEof, 1},      // LF after a letter
           {&kLoneCr, kCrLf, 3, 0, 0, 2},
-          {&kFour, kCr, 4, 0, BufStatusEof, 3},      // LF is a letter now
+          {&kFour, kCr, 4, 0, BufStatusEof, 3},      // LF is a letter here
           {&kFour, kCr, 3, 0, 0, 2},
           {&kLf, kCr, 3, 0, BufStatusEof, 2},
       },

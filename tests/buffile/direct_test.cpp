@@ -199,6 +199,80 @@ TEST_F(DirectPosixTest, TellReportsThePosition) {
   }
 }
 
+// A handle that is closed, or was never opened, has no position: every
+// primitive on it reaches the system and gets its EBADF, the tell and the
+// zero move included, and leaves its out-arguments alone.
+TEST_F(DirectPosixTest, ClosedOrUnknownHandleFailsEverywhere) {
+  std::string path = MakeFile("closed", kThirtyBytes);
+  OsHandle closed = kUntouchedHandle;
+  ASSERT_EQ(DirectOpen(NameBytes(path).data(), kModeReadWrite, &closed), 0);
+  ASSERT_EQ(DirectSeek(closed, SeekFromStart, 7, 0), 0);
+  ASSERT_EQ(DirectClose(closed), 0);
+  // Far above any descriptor this process has open.
+  const OsHandle neverOpened = 60000;
+  ASSERT_FALSE(IsOpen(neverOpened));
+  for (OsHandle handle : {closed, neverOpened}) {
+    SCOPED_TRACE(handle);
+    std::uint16_t low = kUntouchedHalf, high = kUntouchedHalf;
+    EXPECT_EQ(DirectTell(handle, &low, &high), EBADF);
+    EXPECT_EQ(low, kUntouchedHalf);
+    EXPECT_EQ(high, kUntouchedHalf);
+    EXPECT_EQ(DirectSeek(handle, SeekFromCurrent, 0, 0), EBADF);
+    EXPECT_EQ(DirectSeek(handle, SeekFromStart, 0, 0), EBADF);
+    EXPECT_EQ(DirectSeekEnd(handle), EBADF);
+    char byte = 0;
+    std::uint16_t count = kUntouchedCount;
+    EXPECT_EQ(DirectRead(&byte, handle, 1, &count), EBADF);
+    EXPECT_EQ(DirectWrite(&byte, handle, 1, &count), EBADF);
+    EXPECT_EQ(count, kUntouchedCount);
+    EXPECT_EQ(DirectClose(handle), EBADF);
+  }
+  // A buffered block on a closed handle asks the system too.
+  testing::TestBlock block(16);
+  block->Handle = closed;
+  block->Pos = FileBlockHeaderSize;
+  std::uint16_t low = kUntouchedHalf, high = kUntouchedHalf;
+  EXPECT_EQ(BufTell(block.get(), &low, &high), EBADF);
+}
+
+// No read or write moves a position past what 32 bits hold, on a sparse
+// file that reaches past 4 GiB: the last byte a 32-bit offset can name is
+// written and read, one byte further fails with EOVERFLOW.
+TEST_F(DirectPosixTest, PositionsStopAtThirtyTwoBits) {
+  std::string path = MakeFile("sparse", "");
+  ASSERT_EQ(::truncate(path.c_str(), (std::int64_t{1} << 32) + 100), 0);
+  OsHandle handle = kUntouchedHandle;
+  ASSERT_EQ(DirectOpen(NameBytes(path).data(), kModeReadWrite, &handle), 0);
+  constexpr std::uint16_t kBack = 10;  // bytes below the end of the range
+  const std::uint16_t low = static_cast<std::uint16_t>(0x10000 - kBack);
+  const char bytes[kBack + 1] = "abcdefghij";
+  std::uint16_t count = kUntouchedCount;
+  ASSERT_EQ(DirectSeek(handle, SeekFromStart, low, 0xFFFF), 0);
+  EXPECT_EQ(DirectWrite(bytes, handle, kBack, &count), EOVERFLOW);
+  EXPECT_EQ(count, kUntouchedCount);
+  EXPECT_EQ(DirectWrite(bytes, handle, kBack - 1, &count), 0);
+  EXPECT_EQ(count, kBack - 1);
+  EXPECT_EQ(Tell(handle), 0xFFFFFFFFu);
+  char back[kBack] = {};
+  ASSERT_EQ(DirectSeek(handle, SeekFromStart, low, 0xFFFF), 0);
+  EXPECT_EQ(DirectRead(back, handle, kBack, &count), EOVERFLOW);
+  ASSERT_EQ(DirectSeek(handle, SeekFromStart, low, 0xFFFF), 0);
+  EXPECT_EQ(DirectRead(back, handle, kBack - 1, &count), 0);
+  EXPECT_EQ(std::string(back, count), "abcdefghi");
+  EXPECT_EQ(DirectClose(handle), 0);
+}
+
+// A descriptor the process has but did not open through the services
+// (standard input, say) answers with its real position.
+TEST_F(DirectPosixTest, InheritedHandleTellsItsRealPosition) {
+  std::string path = MakeFile("inherited", kThirtyBytes);
+  int fd = ::open(path.c_str(), O_RDONLY);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::lseek(fd, 11, SEEK_SET), 11);
+  EXPECT_EQ(Tell(static_cast<OsHandle>(fd)), 11u);
+  ::close(fd);
+}
+
 TEST_F(DirectPosixTest, OnlyTheNulEndsTheName) {
   std::string path = MakeFile("named", kThirtyBytes);
   for (std::uint8_t lengthByte : {std::uint8_t{0}, std::uint8_t{1},

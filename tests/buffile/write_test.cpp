@@ -146,6 +146,7 @@ TEST_F(WriteTest, TellCountsPendingBytesAndSeekOverwritesInPlace) {
 }
 
 TEST_F(WriteTest, FailedTellLeavesOutArgumentsAlone) {
+  os_.PublishNoPositions();
   Create(8);
   os_.FailCall(1, EBADF);
   std::uint16_t low = 7, high = 9;
@@ -155,30 +156,52 @@ TEST_F(WriteTest, FailedTellLeavesOutArgumentsAlone) {
 }
 
 // Services that keep their files' positions answer BufTell without a
-// call, unless the position does not fit 32 bits, which only Seek reports.
+// call; an entry of 0 (no position known) or one past 32 bits sends it to
+// Seek. A position that the pending bytes carry past 32 bits is an
+// overflow, however it was learned.
 TEST(WriteTell, KnownPositionsSpareTheCall) {
   static std::uint64_t positions[4];
+  static std::uint32_t seekAnswer;
   static int seeks;
   OsFileServices services = PosixOsServices();
-  services.Seek = [](OsHandle, std::uint8_t, std::uint32_t, std::uint32_t*) -> Status {
+  services.Seek = [](OsHandle, std::uint8_t, std::uint32_t, std::uint32_t* position) -> Status {
     ++seeks;
-    return EOVERFLOW;
+    if (seekAnswer == 0) return EOVERFLOW;
+    *position = seekAnswer;
+    return 0;
   };
   services.KnownPositions = positions;
   OsServicesGuard guard(services);
   TestBlock block(16);
   block->Handle = 3;
   block->Pos = FileBlockHeaderSize + 5;
-  positions[3] = 0x12345;
   std::uint16_t low = 0;
   std::uint16_t high = 0;
-  EXPECT_EQ(BufTell(block.get(), &low, &high), 0);
-  EXPECT_EQ(JoinHalves(low, high), 0x1234Au);
-  EXPECT_EQ(seeks, 0);
-  positions[3] = std::uint64_t{1} << 32;
-  EXPECT_EQ(BufTell(block.get(), &low, &high), EOVERFLOW);
-  EXPECT_EQ(seeks, 1);
-  EXPECT_EQ(JoinHalves(low, high), 0x1234Au);
+  struct {
+    std::uint64_t entry;        // position plus one; 0 for none
+    std::uint32_t seekAnswer;   // 0: Seek fails with EOVERFLOW
+    Status status;
+    std::uint32_t told;         // when the status is 0
+    int seeks;
+  } cases[] = {
+      {0x12345 + 1, 0, 0, 0x1234A, 0},
+      {0, 0x100, 0, 0x105, 1},                           // closed or unknown
+      {(std::uint64_t{1} << 32) + 1, 0, EOVERFLOW, 0, 1},  // past 32 bits
+      {0xFFFFFFFAull + 1, 0, 0, 0xFFFFFFFFu, 0},          // the last offset 32 bits hold
+      {0xFFFFFFFBull + 1, 0, EOVERFLOW, 0, 0},           // pending bytes carry it past
+      {0, 0xFFFFFFFEu, EOVERFLOW, 0, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.entry);
+    positions[3] = c.entry;
+    seekAnswer = c.seekAnswer;
+    seeks = 0;
+    low = 7;
+    high = 9;
+    EXPECT_EQ(BufTell(block.get(), &low, &high), c.status);
+    EXPECT_EQ(seeks, c.seeks);
+    EXPECT_EQ(JoinHalves(low, high), c.status == 0 ? c.told : JoinHalves(7, 9));
+  }
 }
 
 TEST_F(WriteTest, FailedSeekFlushLeavesPositionAndReportsIt) {

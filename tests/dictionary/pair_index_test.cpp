@@ -157,6 +157,7 @@ TEST(PairIndex, TooLongWordChangesNothingButItsPosition) {
 
 TEST(PairIndex, FailedTellKeepsThePreviousOffset) {
   testing::FakeOs os;
+  os.PublishNoPositions();
   testing::TestBlock out(64);
   ASSERT_EQ(testing::OpenBlock(out, "dict", 5), 0);
   IndexBuilder builder;

@@ -15,6 +15,7 @@ using testing::FakeDriverIo;
 using testing::FakeOs;
 using testing::OsCall;
 using testing::RunCompiler;
+using testing::ToString;
 
 const std::string kBanner = std::string(BannerText) + "\r\n";
 
@@ -130,15 +131,20 @@ TEST(RunDriver, EveryFailingDictionaryWriteIsReported) {
   }
 }
 
-TEST(RunDriver, FatalExitWritesNothingMore) {
+TEST(RunDriver, FatalExitWritesNothingMoreAndRemovesTheNewFile) {
   FakeOs os;
   os.SetFile("list", "be\r\nby\r\nc\xE9t\r\n");
+  os.SetFile("dict", "old");
   FakeDriverIo io;
   EXPECT_EQ(RunCompiler(io, {"list", "dict"}), ExitFatal);
   EXPECT_EQ(io.Out, kBanner + "Invalid character in word 3\r\n");
+  EXPECT_EQ(io.Err, "");
   EXPECT_EQ(os.CountOf(OsCall::Write), 0u);
-  EXPECT_EQ(os.CountOf(OsCall::Close), 0u);
-  EXPECT_TRUE(os.File("dict").empty());
+  EXPECT_EQ(os.CountOf(OsCall::Remove), 1u);
+  EXPECT_EQ(os.Names(), (std::vector<std::string>{"dict", "list"}));
+  EXPECT_EQ(ToString(os.File("dict")), "old");
+  EXPECT_EQ(io.RemovedOnInterrupt, "");
+  EXPECT_FALSE(io.InterruptsHeld);
 }
 
 TEST(RunDriver, ReadErrorMidListIsReportedAfterTheWordsBeforeIt) {

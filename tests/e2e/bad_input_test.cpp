@@ -86,12 +86,16 @@ class BadInputTest : public ::testing::Test {
   std::string Dictionary() const { return ReadFile(DictPath()).value_or("(none)"); }
 
   // Compiles `list` from a file and checks that only the dictionary was
-  // added to the directory and that the list is as it was.
+  // added to the directory, and only by a run that succeeded, and that the
+  // list is as it was.
   BinaryRun Compile(const std::string& list) {
     ::unlink(DictPath().c_str());
     WriteFile(ListPath(), list);
     BinaryRun run = RunBinary(testing::LexiformBinary(), {ListPath(), DictPath()});
-    EXPECT_EQ(dir_.Files(), (std::vector<std::string>{"list.txt", "out.dic"}));
+    const std::vector<std::string> files =
+        run.ExitStatus == 0 ? std::vector<std::string>{"list.txt", "out.dic"}
+                            : std::vector<std::string>{"list.txt"};
+    EXPECT_EQ(dir_.Files(), files);
     EXPECT_TRUE(ReadFile(ListPath()) == list) << "the word list was changed";
     return run;
   }
@@ -133,9 +137,7 @@ TEST_F(BadInputTest, SmallBadLists) {
     EXPECT_EQ(run.Out, kBannerLine + c.console);
     std::string dict = Dictionary();
     if (c.dictionary.empty()) {
-      // A fatal exit leaves the file as far as it was written out: here
-      // nothing had filled the buffer.
-      EXPECT_EQ(dict, "");
+      EXPECT_EQ(dict, "(none)") << "a failed run leaves no dictionary";
     } else {
       ASSERT_GE(dict.size(), kDictionaryHeader);
       EXPECT_EQ(Hex(dict.substr(kDictionaryHeader)), c.dictionary);

@@ -137,8 +137,9 @@ TEST_F(CompileTest, InvalidCharacterStopsWithTheWordsNumber) {
   auto run = Compile("b\r\nbe\r\nby\r\nc\xE1t\r\n");
   EXPECT_EQ(run.ExitStatus, 1);
   EXPECT_EQ(run.Out, kBannerLine + "Invalid character in word 3\r\n");
-  // Nothing was written out: the file stays as created.
-  EXPECT_EQ(Dictionary(), "");
+  // A failed run leaves no dictionary behind, and no new file either.
+  EXPECT_EQ(Dictionary(), "(none)");
+  EXPECT_EQ(dir_.Files(), (std::vector<std::string>{"list.txt"}));
 }
 
 TEST_F(CompileTest, ReadErrorIsReportedNotCompiledAsTheEnd) {

@@ -2,9 +2,12 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -23,9 +26,12 @@ std::string LexiformBinary() {
 
 namespace {
 
-void Drain(int fd, std::string& into) {
+// The smallest pipe the system makes: one page.
+constexpr int kSmallPipe = 4096;
+
+void Drain(int fd, std::string& into, std::size_t most) {
   char buffer[4096];
-  ssize_t n = ::read(fd, buffer, sizeof buffer);
+  ssize_t n = ::read(fd, buffer, std::min(sizeof buffer, most));
   if (n > 0) into.append(buffer, static_cast<std::size_t>(n));
 }
 
@@ -37,6 +43,9 @@ BinaryRun RunBinary(const std::string& binary, const std::vector<std::string>& a
   if (::pipe(out) != 0 || ::pipe(err) != 0 || ::pipe(in) != 0) {
     throw std::runtime_error("pipe failed");
   }
+  if (options.NonBlockingSlowStdout) ::fcntl(out[1], F_SETPIPE_SZ, kSmallPipe);
+  rlimit limit{};
+  if (options.FileSizeLimit) limit.rlim_cur = limit.rlim_max = *options.FileSizeLimit;
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(binary.c_str()));
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -59,6 +68,10 @@ BinaryRun RunBinary(const std::string& binary, const std::vector<std::string>& a
     }
     ::dup2(err[1], STDERR_FILENO);
     for (int fd : {out[0], out[1], err[0], err[1], in[0], in[1]}) ::close(fd);
+    if (options.NonBlockingSlowStdout) {
+      ::fcntl(STDOUT_FILENO, F_SETFL, ::fcntl(STDOUT_FILENO, F_GETFL) | O_NONBLOCK);
+    }
+    if (options.FileSizeLimit) ::setrlimit(RLIMIT_FSIZE, &limit);
     ::execv(binary.c_str(), argv.data());
     ::_exit(127);
   }
@@ -85,9 +98,11 @@ BinaryRun RunBinary(const std::string& binary, const std::vector<std::string>& a
     if (::poll(fds, 2, -1) < 0) break;
     for (pollfd& p : fds) {
       if (p.fd < 0 || (p.revents & (POLLIN | POLLHUP)) == 0) continue;
+      const bool slow = p.fd == out[0] && options.NonBlockingSlowStdout;
+      if (slow) ::usleep(1000);
       std::string& into = p.fd == out[0] ? run.Out : run.Err;
       std::size_t before = into.size();
-      Drain(p.fd, into);
+      Drain(p.fd, into, slow ? options.SlowReadBytes : SIZE_MAX);
       if (into.size() == before) {
         ::close(p.fd);
         p.fd = -1;

@@ -22,6 +22,12 @@ struct BinaryOptions {
   std::optional<std::string> StdoutPath;
   // Called with the child's pid once its first output has arrived.
   std::function<void(int pid)> OnFirstOutput;
+  // The child's limit on the size of a file it writes (RLIMIT_FSIZE).
+  std::optional<unsigned long> FileSizeLimit;
+  // Standard output is a small non-blocking pipe that is read slowly:
+  // `SlowReadBytes` at a time, a millisecond apart.
+  bool NonBlockingSlowStdout = false;
+  std::size_t SlowReadBytes = 256;
 };
 
 // The path of the binary under test, as CTest passes it.

@@ -1,5 +1,7 @@
 // A DriverIo for running the compiler in-process: standard output and
 // standard error are captured, the block memory can be refused and a
+// chosen write to standard output can fail. The name an interrupt would
+// remove is kept for the test to see.
 // chosen write to standard output can fail. Two names are the same file
 // when they are equal. The clock stands at Clock and moves on by
 // ClockStep each time it is read, so a test sets how much time passes
@@ -31,8 +33,9 @@ class FakeDriverIo : public DriverIo {
     blocks_.push_back(std::make_unique<std::uint32_t[]>((size + 3) / 4));
     return blocks_.back().get();
   }
-  bool SameFile(const std::string& opened, const std::string& other) override {
-    return opened == other;
+  void HoldInterrupts(bool hold) override { InterruptsHeld = hold; }
+  void RemoveOnInterrupt(const char* name) override {
+    RemovedOnInterrupt = name == nullptr ? std::string() : name;
   }
   std::uint64_t MonotonicNanoseconds() override {
     const std::uint64_t now = Clock;
@@ -50,6 +53,8 @@ class FakeDriverIo : public DriverIo {
   std::string Out;
   std::string Err;
   bool RefuseMemory = false;
+  bool InterruptsHeld = false;
+  std::string RemovedOnInterrupt;
   std::uint64_t Clock = 0;
   std::uint64_t ClockStep = 0;
   // Each write to standard output, as it came.

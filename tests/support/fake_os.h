@@ -6,9 +6,18 @@
 // or let write call k take fewer bytes than it was given. Calls are counted
 // from 1 over all services, in the order they are made. Only one FakeOs may
 // exist at a time; it restores the previous table when destroyed.
+//
+// Like the POSIX table it publishes the positions of its open handles
+// (KnownPositions), unless told to publish none, so that BufTell asks Seek
+// and a fault plan can fail those calls. Files have identities (an inode
+// number each, on one device), permission bits, and may be symbolic links,
+// directories or special files; a file without the owner's write bit
+// cannot be opened for writing; positions stop at what 32 bits hold, as
+// the POSIX table's do.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -18,20 +27,27 @@
 
 namespace lexiform::testing {
 
-enum class OsCall { Open, Create, Read, Write, Seek, Close };
+enum class OsCall {
+  Open, Create, Read, Write, Seek, Close, CreateUnique, SetPermissions,
+  Identify, IdentifyPath, ReadLink, Rename, Remove,
+};
 
 struct OsCallRecord {
   OsCall Call;
-  OsHandle Handle;       // 0 for open and create
+  OsHandle Handle;       // 0 for calls by name
   std::uint32_t Amount;  // bytes asked for, or the seek offset
   std::uint8_t Method;   // seek method, or the open's access value
-  std::string Name;      // open and create
+  std::string Name;      // calls by name (the first name of a rename)
+  bool Failed = false;   // the fault plan failed this call
 };
 
 using Bytes = std::vector<std::uint8_t>;
 
 Bytes ToBytes(const std::string& text);
 std::string ToString(const Bytes& bytes);
+
+// Permission bits of a file the fake creates (0666 less a umask of 022).
+inline constexpr std::uint16_t FakeCreatedPermissions = 0644;
 
 class FakeOs {
  public:
@@ -44,8 +60,30 @@ class FakeOs {
   void SetFile(const std::string& name, const std::string& content);
   bool Exists(const std::string& name) const;
   const Bytes& File(const std::string& name) const;
+  // Every name that exists: files, directories, links.
+  std::vector<std::string> Names() const;
   // Makes `name` behave as a directory: it opens, but reads fail with EISDIR.
   void SetDirectory(const std::string& name);
+  // Makes `name` a symbolic link to `target`.
+  void SetLink(const std::string& name, const std::string& target);
+  // Makes `name` a file that is not a regular file (a device, a FIFO).
+  void SetSpecial(const std::string& name);
+  void SetPermissions(const std::string& name, std::uint16_t permissions);
+  std::uint16_t PermissionsOf(const std::string& name) const;
+  // New names cannot be made in directory `dir` ("" for names without a
+  // slash): creating one fails with EACCES.
+  void DenyNewNamesIn(const std::string& dir);
+  // The bytes of `name` stand at offsets from `base` on: a handle on it
+  // starts at `base`, and offsets below it cannot be reached. Lets a test
+  // take a file near the end of the 32-bit range without holding it.
+  void SetPositionBase(const std::string& name, std::uint64_t base);
+  // The same for every file the fake creates from now on.
+  void StartNewFilesAt(std::uint64_t base) { newFileBase_ = base; }
+  // Makes `handle` an open handle on `name` that was not opened through
+  // the services (standard output or standard error).
+  void AttachHandle(OsHandle handle, const std::string& name);
+  // Publishes no positions: BufTell asks Seek.
+  void PublishNoPositions();
 
   // Fault plan; `k` counts calls from 1.
   void FailCall(std::size_t k, Status error);
@@ -54,6 +92,11 @@ class FakeOs {
   // Fails the n-th call (from 1) of one service.
   void FailNth(OsCall call, std::size_t n, Status error);
   void ClearFaults();
+  // Runs `change` just before the n-th call (from 1) of one service: the
+  // world changing under a run.
+  void BeforeNth(OsCall call, std::size_t n, std::function<void(FakeOs&)> change);
+  // Gives file `from` the name `to`, as another process would.
+  void MoveFile(const std::string& from, const std::string& to);
 
   const std::vector<OsCallRecord>& Calls() const { return calls_; }
   std::size_t CallCount() const { return calls_.size(); }
@@ -64,6 +107,14 @@ class FakeOs {
   std::uint32_t PositionOf(OsHandle handle) const;
 
  private:
+  struct FakeFile {
+    Bytes Data;
+    std::uint64_t Inode = 0;
+    std::uint16_t Permissions = FakeCreatedPermissions;
+    FileType Type = FileType::Regular;
+    std::string LinkTarget;
+    std::uint64_t Base = 0;
+  };
   struct OpenFile {
     std::string Name;
     std::uint64_t Position = 0;
@@ -74,6 +125,13 @@ class FakeOs {
   // Logs the call and says whether the fault plan fails it.
   std::optional<Status> Enter(const OsCallRecord& record);
   OsHandle NewHandle(const std::string& name, bool canRead, bool canWrite);
+  FakeFile& NewFile(const std::string& name);
+  // The name that `name` leads to through symbolic links.
+  std::optional<std::string> Resolve(const std::string& name) const;
+  bool MayCreate(const std::string& name) const;
+  // Whether the file's permissions let it be opened for writing.
+  bool Writable(const std::string& name) const;
+  void Publish(OsHandle handle);
 
   static Status DoOpen(const char* name, std::uint8_t access, OsHandle* handle);
   static Status DoCreate(const char* name, OsHandle* handle);
@@ -84,15 +142,29 @@ class FakeOs {
   static Status DoSeek(OsHandle handle, std::uint8_t method,
                        std::uint32_t offset, std::uint32_t* position);
   static Status DoClose(OsHandle handle);
+  static Status DoCreateUnique(char* name, OsHandle* handle);
+  static Status DoSetPermissions(OsHandle handle, std::uint16_t permissions);
+  static Status DoIdentify(OsHandle handle, FileIdentity* identity);
+  static Status DoIdentifyPath(const char* name, bool followLinks,
+                               FileIdentity* identity);
+  static Status DoReadLink(const char* name, char* buffer, std::uint16_t capacity,
+                           std::uint16_t* length);
+  static Status DoRename(const char* from, const char* to);
+  static Status DoRemove(const char* name);
 
-  std::map<std::string, Bytes> files_;
-  std::map<std::string, bool> directories_;
+  std::map<std::string, FakeFile> files_;
   std::map<OsHandle, OpenFile> handles_;
+  std::vector<std::string> deniedDirs_;
   std::vector<OsCallRecord> calls_;
   std::map<std::size_t, Status> failAt_;
   std::optional<std::pair<std::size_t, Status>> failFrom_;
   std::map<std::size_t, std::uint16_t> shortAt_;
   std::map<std::pair<OsCall, std::size_t>, Status> failNth_;
+  std::map<std::pair<OsCall, std::size_t>, std::function<void(FakeOs&)>> changes_;
+  std::uint64_t nextInode_ = 1;
+  std::uint64_t newFileBase_ = 0;
+  std::uint64_t nextUnique_ = 0;
+  std::vector<std::uint64_t> positions_;
   OsFileServices table_;
   OsServicesGuard* guard_ = nullptr;
 };

@@ -1,7 +1,7 @@
 // lexiform-lint as a program on real files, beside the compiler it
-// predicts: the shipped sample is clean, an LF-only list is caught, and
-// the counts and the stop the lint announces are the ones the compiler
-// then shows.
+// predicts: the shipped sample is clean, an LF-only list is caught, the
+// counts and the stop the lint announces are the ones the compiler then
+// shows, and the program keeps the companions' conventions.
 #include <regex>
 #include <string>
 
@@ -60,12 +60,47 @@ TEST(LintBinary, LfOnlyListIsCaught) {
   EXPECT_NE(run.Out.find("sed 's/$/\\r/'"), std::string::npos) << run.Out;
 }
 
-TEST(LintBinary, MissingListIsUnreadable) {
+TEST(LintBinary, ErrorsOnStandardErrorInTheCommonForm) {
   TempDir dir;
-  auto run = RunBinary(LintBinary(), {dir.Path("none.txt")});
+  auto missing = RunBinary(LintBinary(), {dir.Path("none.txt")});
+  EXPECT_EQ(missing.ExitStatus, 2);
+  EXPECT_EQ(missing.Out, "");
+  EXPECT_EQ(missing.Err, "lexiform-lint: " + dir.Path("none.txt") + ": No such file or directory\n");
+
+  auto usage = RunBinary(LintBinary(), {"--frob"});
+  EXPECT_EQ(usage.ExitStatus, 2);
+  EXPECT_EQ(usage.Out, "");
+  EXPECT_EQ(usage.Err,
+            "lexiform-lint: unknown option '--frob'\n"
+            "Try 'lexiform-lint --help' for more information.\n");
+}
+
+TEST(LintBinary, HelpAndVersionOnStandardOutput) {
+  for (const char* option : {"--help", "--version"}) {
+    auto run = RunBinary(LintBinary(), {option});
+    EXPECT_EQ(run.ExitStatus, 0) << option;
+    EXPECT_NE(run.Out.find("lexiform-lint"), std::string::npos) << option;
+    EXPECT_EQ(run.Err, "") << option;
+  }
+}
+
+TEST(LintBinary, ReportLinesEndInLf) {
+  TempDir dir;
+  WriteFile(dir.Path("list.txt"), "b\r\n\r\nbe\r\n");
+  auto run = RunBinary(LintBinary(), {dir.Path("list.txt")});
+  EXPECT_EQ(run.ExitStatus, 0) << run.Out;
+  EXPECT_NE(run.Out.find(":2: empty-line: "), std::string::npos) << run.Out;
+  EXPECT_EQ(run.Out.find('\r'), std::string::npos) << run.Out;
+}
+
+TEST(LintBinary, FullDiskIsTrouble) {
+  TempDir dir;
+  WriteFile(dir.Path("list.txt"), Sample());
+  testing::BinaryOptions toFull;
+  toFull.StdoutPath = "/dev/full";
+  auto run = RunBinary(LintBinary(), {dir.Path("list.txt")}, toFull);
   EXPECT_EQ(run.ExitStatus, 2);
-  EXPECT_EQ(run.Out, "");
-  EXPECT_NE(run.Err.find("cannot open"), std::string::npos) << run.Err;
+  EXPECT_EQ(run.Err, "lexiform-lint: standard output: No space left on device\n");
 }
 
 struct AgreementCase {

@@ -1,6 +1,7 @@
 // The list check on small lists read through the real line reader (over
-// the in-memory operating system): which findings, on which lines, and
-// the exit status.
+// the in-memory operating system): which findings, on which lines, how
+// runs of them are gathered and cut short, the exit status, and the
+// command line.
 #include <cerrno>
 #include <regex>
 #include <string>
@@ -9,48 +10,82 @@
 
 #include <gtest/gtest.h>
 
+#include "lexiform_version.h"
 #include "programs/lint/run_lint.h"
 #include "programs/lint/shown_text.h"
 #include "tests/support/fake_os.h"
+#include "tests/support/fake_program_io.h"
 
 namespace lexiform::lint {
 namespace {
 
 using testing::FakeOs;
+using testing::FakeProgramIo;
 using testing::OsCall;
 
 constexpr char kList[] = "list.txt";
 
-// (kind, line) of each finding, in the order of the report.
+// (kind, first line) of each finding, in the order of the report.
 using Found = std::vector<std::pair<std::string, int>>;
 
 Found FindingsOf(const std::string& report) {
-  static const std::regex kFindingLine(R"(^list\.txt:(\d+): ([a-z0-9-]+): )");
+  static const std::regex kFindingLine(R"(^list\.txt:(\d+)(-\d+)?: ([a-z0-9-]+): )");
   Found found;
   std::size_t start = 0;
   while (start < report.size()) {
     std::size_t end = report.find('\n', start);
     std::string line = report.substr(start, end - start);
     std::smatch m;
-    if (std::regex_search(line, m, kFindingLine)) found.emplace_back(m[2], std::stoi(m[1]));
+    if (std::regex_search(line, m, kFindingLine)) found.emplace_back(m[3], std::stoi(m[1]));
     start = end == std::string::npos ? report.size() : end + 1;
   }
   return found;
 }
 
-LintRun Lint(const std::string& list) {
+struct LintResult {
+  int Exit;
+  std::string Out;
+  std::string Err;
+};
+
+LintResult Lint(const std::string& list, std::vector<const char*> options = {}) {
   FakeOs os;
   os.SetFile(kList, list);
-  const char* argv[] = {"lexiform-lint", kList};
-  return RunLint(2, argv);
+  FakeProgramIo io;
+  std::vector<const char*> argv{"lexiform-lint"};
+  argv.insert(argv.end(), options.begin(), options.end());
+  argv.push_back(kList);
+  int exit = RunLint(static_cast<int>(argv.size()), argv.data(), io);
+  return {exit, io.Out, io.Err};
 }
 
 std::string Repeat(char c, std::size_t n) { return std::string(n, c); }
+
+// Lines joined with CR LF.
+std::string Lines(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  return text;
+}
+
+// A list as lexiform-prepare writes it: every row opened by its letter,
+// words that fold alike after the plain one, words without a row last.
+std::string PreparedList() {
+  std::vector<std::string> lines{"b", "be", "b\x82", "bed", "b\x82" "d", "c", "d", "e", "\x82",
+                                 "\x82t\x82"};
+  for (char c = 'f'; c <= 'z'; ++c) lines.emplace_back(1, c);
+  for (const char* word : {"z's", "1st", "3d", "\xA6x"}) lines.emplace_back(word);
+  return Lines(lines);
+}
+
+constexpr int kClean = LintExitClean;
+constexpr int kProblems = LintExitProblems;
 
 struct LintCase {
   const char* what;
   std::string list;
   Found found;
+  int exit;
 };
 
 void PrintTo(const LintCase& c, std::ostream* os) { *os << c.what; }
@@ -59,72 +94,172 @@ class LintTable : public ::testing::TestWithParam<LintCase> {};
 
 TEST_P(LintTable, FindsWhatTheCompilerWouldDo) {
   const LintCase& c = GetParam();
-  LintRun run = Lint(c.list);
+  LintResult run = Lint(c.list);
   EXPECT_EQ(FindingsOf(run.Out), c.found) << run.Out;
-  EXPECT_EQ(run.ExitStatus, c.found.empty() ? LintExitClean : LintExitProblems);
+  EXPECT_EQ(run.Exit, c.exit) << run.Out;
   EXPECT_EQ(run.Err, "");
 }
 
 const LintCase kLineCases[] = {
-    {"clean list with CR LF", "a\r\nb\r\nbe\r\n", {}},
-    {"CR alone ends lines", "b\rbe\rbed\r", {}},
-    {"last line without a line end", "b\r\nbe", {}},
-    {"0x1A at the very end is dropped", "b\r\nbe\x1A", {}},
-    {"LF-only list is one line", "a\nab\nabc\n", {{"lf-line-end", 1}}},
-    {"LF inside a CR LF list", "b\r\nbe\nbed\r\nbee\r\n", {{"lf-line-end", 2}}},
-    {"empty line", "b\r\n\r\nbe\r\n", {{"empty-line", 2}}},
-    {"CR CR LF is a line and an empty line", "b\r\r\nbe\r\n", {{"empty-line", 2}}},
-    {"30 bytes are a word", "b\r\nb" + Repeat('x', 29) + "\r\n", {}},
-    {"31 bytes are skipped", "b\r\nb" + Repeat('x', 30) + "\r\n", {{"skipped-line", 2}}},
+    {"clean list with CR LF", "a\r\nb\r\nbe\r\n", {}, kClean},
+    {"CR alone ends lines", "b\rbe\rbed\r", {}, kClean},
+    {"last line without a line end", "b\r\nbe", {}, kClean},
+    {"0x1A at the very end is dropped", "b\r\nbe\x1A", {}, kClean},
+    {"LF-only list is one line", "a\nab\nabc\n", {{"lf-line-end", 1}}, kProblems},
+    {"LF inside a CR LF list", "b\r\nbe\nbed\r\nbee\r\n", {{"lf-line-end", 2}}, kProblems},
+    {"empty line is a note", "b\r\n\r\nbe\r\n", {{"empty-line", 2}}, kClean},
+    {"CR CR LF is a line and an empty line", "b\r\r\nbe\r\n", {{"empty-line", 2}}, kClean},
+    {"30 bytes are a word", "b\r\nb" + Repeat('x', 29) + "\r\n", {}, kClean},
+    {"31 bytes are skipped", "b\r\nb" + Repeat('x', 30) + "\r\n", {{"skipped-line", 2}},
+     kProblems},
     {"80 bytes are one line, not a line and an empty one",
-     "b\r\n" + Repeat('x', 80) + "\r\n\r\nbe\r\n",
-     {{"skipped-line", 2}, {"empty-line", 3}}},
-    {"80 bytes at the end without a line end", "b\r\n" + Repeat('x', 80), {{"skipped-line", 2}}},
-    {"81 bytes and more are taken in pieces",
-     Repeat('a', 80) + "aardvark\r\n\r\nab\r\n",
-     {{"long-line", 1}, {"empty-line", 2}}},
-    {"160 bytes: two pieces and the line end",
-     Repeat('a', 160) + "\r\n\r\n",
-     {{"long-line", 1}, {"empty-line", 2}}},
+     "b\r\n" + Repeat('x', 80) + "\r\n\r\nbe\r\n", {{"skipped-line", 2}, {"empty-line", 3}},
+     kProblems},
+    {"80 bytes at the end without a line end", "b\r\n" + Repeat('x', 80), {{"skipped-line", 2}},
+     kProblems},
+    {"81 bytes and more are taken in pieces", Repeat('a', 80) + "aardvark\r\n\r\nab\r\n",
+     {{"long-line", 1}, {"empty-line", 2}}, kProblems},
+    {"160 bytes: two pieces and the line end", Repeat('a', 160) + "\r\n\r\n",
+     {{"long-line", 1}, {"empty-line", 2}}, kProblems},
 };
 INSTANTIATE_TEST_SUITE_P(Lines, LintTable, ::testing::ValuesIn(kLineCases));
 
 const LintCase kByteCases[] = {
-    {"byte above 0xA8 in the tail", "b\r\nb\xE1\r\n", {{"invalid-character", 2}}},
-    {"byte above 0xA8 in a one-letter word or the shared prefix", "\xE1\r\n\xE1x\r\n", {}},
-    {"code page 437 accents are stored", "b\r\nbored\r\nb\x81ro\r\nbutter\r\n", {}},
-    {"UTF-8 e acute", "b\r\nb\xC3\xA9\r\n", {{"utf-8", 2}, {"invalid-character", 2}}},
-    {"an overlong pair is not UTF-8", "b\r\nb\xC0\x80\r\n", {{"invalid-character", 2}}},
-    {"a lone continuation byte is not UTF-8", "b\r\nb\x81\x81\r\n", {}},
+    {"byte above 0xA8 in the tail", "b\r\nb\xE1\r\n", {{"invalid-character", 2}}, kProblems},
+    {"byte above 0xA8 in a one-letter word or the shared prefix", "\xE1\r\n\xE1x\r\n", {},
+     kClean},
+    {"code page 437 accents are stored", "b\r\nbored\r\nb\x81ro\r\nbutter\r\n", {}, kClean},
+    {"UTF-8 e acute", "b\r\nb\xC3\xA9\r\n", {{"utf-8", 2}, {"invalid-character", 2}},
+     kProblems},
+    {"an overlong pair is not UTF-8", "b\r\nb\xC0\xAF\r\n", {{"invalid-character", 2}},
+     kProblems},
+    {"a lone continuation byte is not UTF-8", "b\r\nb\x81\x81\r\n", {}, kClean},
+    {"an accented capital is a note", "b\r\nb\x90t\r\n", {{"accented-capital", 2}}, kClean},
+    {"an accented small letter is none", "b\r\nb\x82t\r\n", {}, kClean},
 };
 INSTANTIATE_TEST_SUITE_P(Bytes, LintTable, ::testing::ValuesIn(kByteCases));
 
 const LintCase kWordCases[] = {
-    {"out of order", "b\r\nbe\r\nba\r\n", {{"out-of-order", 3}}},
-    {"capitals are lowered before the order is taken", "b\r\nBe\r\nbed\r\n", {}},
-    {"a word before the first a", "3d\r\n", {{"out-of-order", 1}}},
-    {"consecutive duplicate in another case", "b\r\nbe\r\nBE\r\n", {{"duplicate", 3}}},
-    {"duplicate across a skipped line", "b\r\nbe\r\n\r\nbe\r\n",
-     {{"empty-line", 3}, {"duplicate", 4}}},
-    {"duplicate after another word", "b\r\nbe\r\nbed\r\nbe\r\n",
-     {{"out-of-order", 4}, {"duplicate", 4}}},
-    {"the list's own a at the top", "a\r\nA\r\nb\r\n", {}},
-    {"a again further down", "a\r\nab\r\na\r\n", {{"out-of-order", 3}, {"duplicate", 3}}},
+    {"out of order", "b\r\nbe\r\nba\r\n", {{"out-of-order", 3}}, kProblems},
+    {"capitals are lowered before the order is taken", "b\r\nBe\r\nbed\r\n", {}, kClean},
+    {"consecutive duplicate in another case is a note", "b\r\nbe\r\nBE\r\n",
+     {{"skipped-duplicate", 3}}, kClean},
+    {"duplicate across a skipped line is skipped too", "b\r\nbe\r\n\r\nbe\r\n",
+     {{"empty-line", 3}, {"skipped-duplicate", 4}}, kClean},
+    {"duplicate after another word is written again", "b\r\nbe\r\nbed\r\nbe\r\n",
+     {{"out-of-order", 4}, {"duplicate", 4}}, kProblems},
+    {"the list's own a at the top", "a\r\nA\r\nb\r\n", {}, kClean},
+    {"a again further down", "a\r\nab\r\na\r\n", {{"out-of-order", 3}, {"duplicate", 3}},
+     kProblems},
     {"one-letter word missing before the next one", "b\r\nbe\r\nd\r\ndo\r\n",
-     {{"missing-letter", 3}}},
+     {{"missing-letter", 3}}, kProblems},
     {"one-letter word missing before a longer word", "a\r\nam\r\nc\r\ncat\r\n",
-     {{"missing-letter", 3}}},
+     {{"missing-letter", 3}}, kProblems},
     {"several missing at one word give one finding", "b\r\nbe\r\nzebra\r\n",
-     {{"missing-letter", 3}}},
-    {"missing letters after the last word are harmless", "b\r\nbe\r\n", {}},
-    {"an accented one-letter word opens its letter's row", "b\r\nc\r\nd\r\n\x82\r\nf\r\n", {}},
-    {"the seed a needs no line", "abbey\r\nb\r\n", {}},
+     {{"missing-letter", 3}}, kProblems},
+    {"missing letters after the last word are harmless", "b\r\nbe\r\n", {}, kClean},
+    {"an accented one-letter word opens its letter's row", "b\r\nc\r\nd\r\n\x82\r\nf\r\n", {},
+     kClean},
+    {"the seed a needs no line", "abbey\r\nb\r\n", {}, kClean},
 };
 INSTANTIATE_TEST_SUITE_P(Words, LintTable, ::testing::ValuesIn(kWordCases));
 
+// The order of words: rows a to z by folded bytes, ties by the bytes
+// themselves, and words without a row after them all.
+const LintCase kOrderCases[] = {
+    {"a prepared list: accents after their base letter, no-row words last",
+     PreparedList(),
+     {}, kClean},
+    {"folded alike: the plain letter first", Lines({"b", "b\x82", "be"}),
+     {{"out-of-order", 3}}, kProblems},
+    {"a word without a row before a row", Lines({"b", "1st", "c"}), {{"out-of-order", 3}},
+     kProblems},
+    {"words without a row by their own bytes", Lines({"b", "3d", "1st"}),
+     {{"out-of-order", 3}}, kProblems},
+    {"a word without a row right after the seed", Lines({"3d"}), {}, kClean},
+    {"an apostrophe sorts below the letters", Lines({"b", "b's", "ba"}), {}, kClean},
+    {"a letter before the apostrophe is out of order", Lines({"b", "ba", "b's"}),
+     {{"out-of-order", 3}}, kProblems},
+};
+INSTANTIATE_TEST_SUITE_P(Order, LintTable, ::testing::ValuesIn(kOrderCases));
+
+// Fifty words in order, then the same fifty again.
+std::string ListTwice() {
+  std::vector<std::string> words{"b"};
+  for (char c = 'a'; c <= 'y'; ++c) {
+    words.push_back(std::string("b") + c);
+    words.push_back(std::string("b") + c + "z");
+  }
+  words.pop_back();
+  std::vector<std::string> twice = words;
+  twice.insert(twice.end(), words.begin(), words.end());
+  return Lines(twice);
+}
+
+TEST(LintRuns, ARunOfRepeatsIsOneFindingWithItsCount) {
+  LintResult run = Lint(ListTwice());
+  EXPECT_EQ(run.Exit, kProblems);
+  EXPECT_EQ(run.Out,
+            "list.txt:51: out-of-order: \"b\" comes before \"by\" of line 50 in the order of "
+            "words the index needs: lookups may miss the words out of order: \"b\"\n"
+            "list.txt:51-100: duplicate: 50 in a row, the first: \"b\" is the same word as "
+            "line 1 after lower-casing: the compiler writes it again: \"b\"\n"
+            "list.txt: 100 lines\n"
+            "list.txt: 100 words the compiler will write, after the \"a\" it writes first\n"
+            "list.txt: 98 counted words (two or more letters), the compiler's closing count\n"
+            "list.txt: problems: 1 out-of-order, 50 duplicate\n");
+}
+
+TEST(LintRuns, ARunEndsAtALineWithoutItsKind) {
+  LintResult run = Lint(Lines({"b", "ba", "bb", "b", "ba", "bx", "bb", "bd"}));
+  EXPECT_EQ(FindingsOf(run.Out),
+            (Found{{"out-of-order", 4}, {"duplicate", 4}, {"out-of-order", 7}, {"duplicate", 7}}))
+      << run.Out;
+  EXPECT_NE(run.Out.find("list.txt:4-5: duplicate: 2 in a row"), std::string::npos) << run.Out;
+}
+
+// Ten out-of-order words, each the first of its pair, and one empty line.
+std::string ManyFindings() {
+  std::vector<std::string> lines{"b"};
+  for (char c = 'z'; c > 'p'; --c) {
+    lines.push_back(std::string("b") + c);
+    lines.push_back(std::string("b") + c + "a");
+  }
+  lines.push_back("");
+  return Lines(lines);
+}
+
+TEST(LintRuns, MaxFindingsCutsTheReportAndSaysWhatWasLeftOut) {
+  LintResult run = Lint(ManyFindings(), {"--max-findings", "3"});
+  EXPECT_EQ(run.Exit, kProblems);
+  EXPECT_EQ(FindingsOf(run.Out), (Found{{"out-of-order", 4}, {"out-of-order", 6}, {"out-of-order", 8}}))
+      << run.Out;
+  EXPECT_NE(run.Out.find("list.txt: not shown past the first 3 findings: 6 out-of-order, "
+                         "1 empty-line\n"),
+            std::string::npos)
+      << run.Out;
+  EXPECT_NE(run.Out.find("list.txt: problems: 9 out-of-order\nlist.txt: notes: 1 empty-line\n"),
+            std::string::npos)
+      << run.Out;
+
+  EXPECT_EQ(FindingsOf(Lint(ManyFindings(), {"--max-findings=0"}).Out).size(), 10u);
+  EXPECT_EQ(FindingsOf(Lint(ManyFindings()).Out).size(), 10u);
+}
+
+TEST(LintRuns, SummaryGivesOnlyTheCounts) {
+  LintResult run = Lint(ManyFindings(), {"--summary"});
+  EXPECT_EQ(run.Exit, kProblems);
+  EXPECT_EQ(run.Out,
+            "list.txt: 22 lines\n"
+            "list.txt: 21 words the compiler will write, after the \"a\" it writes first\n"
+            "list.txt: 20 counted words (two or more letters), the compiler's closing count\n"
+            "list.txt: problems: 9 out-of-order\n"
+            "list.txt: notes: 1 empty-line\n");
+}
+
 TEST(LintReport, SummaryCountsAsTheCompilerDoes) {
-  LintRun run = Lint("a\r\nabbey\r\nabbeys\r\nacting\r\nb\r\nbored\r\nb\x81ro\r\nc\r\n");
-  EXPECT_EQ(run.ExitStatus, LintExitClean);
+  LintResult run = Lint("a\r\nabbey\r\nabbeys\r\nacting\r\nb\r\nbored\r\nb\x81ro\r\nc\r\n");
+  EXPECT_EQ(run.Exit, kClean);
   EXPECT_EQ(run.Out,
             "list.txt: 8 lines\n"
             "list.txt: 7 words the compiler will write, after the \"a\" it writes first\n"
@@ -133,15 +268,12 @@ TEST(LintReport, SummaryCountsAsTheCompilerDoes) {
 }
 
 TEST(LintReport, FindingShowsTheLineSafelyAndTheStop) {
-  LintRun run = Lint("b\r\nbe\xE1\x01\\\r\nbe\xE1\xFF\r\n");
-  EXPECT_EQ(run.ExitStatus, LintExitProblems);
+  LintResult run = Lint("b\r\nbe\xE1\x01\\\r\nbe\xE1\xFF\r\n");
+  EXPECT_EQ(run.Exit, kProblems);
   EXPECT_EQ(run.Out,
-            "list.txt:2: invalid-character: byte \\xE1 at position 3, past the part shared "
-            "with the previous word \"b\", cannot be stored: the compiler stops here with "
-            "\"Invalid character in word 1\": \"be\\xE1\\x01\\x5C\"\n"
-            "list.txt:3: invalid-character: byte \\xFF at position 4, past the part shared "
-            "with the previous word \"be\\xE1\\x01\\x5C\", cannot be stored: the compiler "
-            "stops here with \"Invalid character in word 2\": \"be\\xE1\\xFF\"\n"
+            "list.txt:2-3: invalid-character: 2 in a row, the first: byte \\xE1 at position 3, "
+            "past the part shared with the previous word \"b\", cannot be stored: the compiler "
+            "stops here with \"Invalid character in word 1\": \"be\\xE1\\x01\\x5C\"\n"
             "list.txt: 3 lines\n"
             "list.txt: 3 words the compiler will write, after the \"a\" it writes first\n"
             "list.txt: 2 counted words (two or more letters), the compiler's closing count\n"
@@ -151,9 +283,8 @@ TEST(LintReport, FindingShowsTheLineSafelyAndTheStop) {
 }
 
 TEST(LintReport, LfListSaysHowToConvert) {
-  LintRun run = Lint("a\nab\n");
+  LintResult run = Lint("a\nab\n");
   EXPECT_NE(run.Out.find("sees almost no words"), std::string::npos);
-  EXPECT_NE(run.Out.find("sed 's/$/\\r/'"), std::string::npos);
   EXPECT_NE(run.Out.find("iconv -f UTF-8 -t CP437 | sed 's/$/\\r/'"), std::string::npos);
 }
 
@@ -162,55 +293,92 @@ TEST(LintReport, LongLineIsShownCut) {
   EXPECT_EQ(shown, Repeat('x', ShownBytesMax) + "...");
 }
 
-TEST(LintCommandLine, UnreadableListsAndBadArguments) {
+TEST(LintCommandLine, BadArgumentsAndUnreadableLists) {
   struct Case {
     const char* what;
     std::vector<const char*> args;
-    int exit;
     const char* err;
   };
   const Case cases[] = {
-      {"missing file", {"nothere.txt"}, LintExitUnreadable, "cannot open nothere.txt"},
-      {"no argument", {}, LintExitUnreadable, "usage: lexiform-lint LIST"},
-      {"two arguments", {kList, kList}, LintExitUnreadable, "usage: lexiform-lint LIST"},
-      {"unknown option", {"--fix"}, LintExitUnreadable, "usage: lexiform-lint LIST"},
+      {"missing file", {"nothere.txt"}, "lexiform-lint: nothere.txt: No such file or directory\n"},
+      {"no argument", {}, "lexiform-lint: no word list given\n"},
+      {"two lists", {kList, kList}, "lexiform-lint: more than one list given: 'list.txt'\n"},
+      {"unknown option", {"--fix", kList}, "lexiform-lint: unknown option '--fix'\n"},
+      {"count missing", {kList, "--max-findings"},
+       "lexiform-lint: option '--max-findings' needs a number\n"},
+      {"count not a number", {"--max-findings", "ten", kList},
+       "lexiform-lint: invalid number of findings 'ten'\n"},
+      {"negative count", {"--max-findings=-1", kList},
+       "lexiform-lint: invalid number of findings '-1'\n"},
   };
   for (const Case& c : cases) {
     FakeOs os;
     os.SetFile(kList, "b\r\n");
+    FakeProgramIo io;
     std::vector<const char*> argv{"lexiform-lint"};
     argv.insert(argv.end(), c.args.begin(), c.args.end());
-    LintRun run = RunLint(static_cast<int>(argv.size()), argv.data());
-    EXPECT_EQ(run.ExitStatus, c.exit) << c.what;
-    EXPECT_NE(run.Err.find(c.err), std::string::npos) << c.what << ": " << run.Err;
-    EXPECT_EQ(run.Out, "") << c.what;
+    int exit = RunLint(static_cast<int>(argv.size()), argv.data(), io);
+    EXPECT_EQ(exit, LintExitTrouble) << c.what;
+    EXPECT_EQ(io.Err.rfind(c.err, 0), 0u) << c.what << ": " << io.Err;
+    EXPECT_EQ(io.Out, "") << c.what;
   }
 }
 
-TEST(LintCommandLine, ReadFailureGivesNoReport) {
+TEST(LintCommandLine, OptionsMayFollowTheListAndDashDashEndsThem) {
+  FakeOs os;
+  os.SetFile(kList, "b\r\n\r\n");
+  os.SetFile("--summary", "b\r\n\r\n");
+  FakeProgramIo after;
+  const char* afterArgs[] = {"lexiform-lint", kList, "--summary"};
+  EXPECT_EQ(RunLint(3, afterArgs, after), LintExitClean);
+  EXPECT_EQ(after.Out.rfind("list.txt: 2 lines\n", 0), 0u) << after.Out;
+
+  FakeProgramIo named;
+  const char* namedArgs[] = {"lexiform-lint", "--", "--summary"};
+  EXPECT_EQ(RunLint(3, namedArgs, named), LintExitClean);
+  EXPECT_EQ(named.Out.rfind("--summary:2: empty-line: ", 0), 0u) << named.Out;
+}
+
+TEST(LintCommandLine, ReadFailureGivesNoSummary) {
   FakeOs os;
   os.SetDirectory("dir");
+  FakeProgramIo io;
   const char* dirArgs[] = {"lexiform-lint", "dir"};
-  LintRun run = RunLint(2, dirArgs);
-  EXPECT_EQ(run.ExitStatus, LintExitUnreadable);
-  EXPECT_NE(run.Err.find("cannot read dir"), std::string::npos) << run.Err;
-  EXPECT_EQ(run.Out, "");
+  EXPECT_EQ(RunLint(2, dirArgs, io), LintExitTrouble);
+  EXPECT_EQ(io.Err, "lexiform-lint: dir: Is a directory\n");
+  EXPECT_EQ(io.Out, "");
 
   // A failure after the first buffer has been checked.
   os.SetFile(kList, Repeat('x', 20000));
   os.FailNth(OsCall::Read, 2, EIO);
+  FakeProgramIo listIo;
   const char* listArgs[] = {"lexiform-lint", kList};
-  run = RunLint(2, listArgs);
-  EXPECT_EQ(run.ExitStatus, LintExitUnreadable);
-  EXPECT_NE(run.Err.find("cannot read list.txt"), std::string::npos) << run.Err;
-  EXPECT_EQ(run.Out, "");
+  EXPECT_EQ(RunLint(2, listArgs, listIo), LintExitTrouble);
+  EXPECT_EQ(listIo.Err, "lexiform-lint: list.txt: Input/output error\n");
+  EXPECT_EQ(listIo.Out.find(" lines\n"), std::string::npos) << listIo.Out;
 }
 
-TEST(LintCommandLine, Help) {
-  const char* argv[] = {"lexiform-lint", "--help"};
-  LintRun run = RunLint(2, argv);
-  EXPECT_EQ(run.ExitStatus, LintExitClean);
-  EXPECT_EQ(run.Out.rfind("usage: lexiform-lint LIST\n", 0), 0u);
+TEST(LintCommandLine, FailedReportIsTrouble) {
+  FakeOs os;
+  os.SetFile(kList, ManyFindings());
+  FakeProgramIo io;
+  io.FailOutFrom(1, ENOSPC);
+  const char* argv[] = {"lexiform-lint", kList};
+  EXPECT_EQ(RunLint(2, argv, io), LintExitTrouble);
+  EXPECT_EQ(io.Err, "lexiform-lint: standard output: No space left on device\n");
+}
+
+TEST(LintCommandLine, HelpAndVersionOnStandardOutput) {
+  FakeProgramIo help;
+  const char* helpArgs[] = {"lexiform-lint", "--help"};
+  EXPECT_EQ(RunLint(2, helpArgs, help), LintExitClean);
+  EXPECT_EQ(help.Out.rfind("Usage: lexiform-lint [--max-findings N] [--summary] LIST\n", 0), 0u);
+  EXPECT_EQ(help.Err, "");
+
+  FakeProgramIo version;
+  const char* versionArgs[] = {"lexiform-lint", "--version"};
+  EXPECT_EQ(RunLint(2, versionArgs, version), LintExitClean);
+  EXPECT_EQ(version.Out, std::string("lexiform-lint (LEXIFORM) ") + LexiformVersion + "\n");
 }
 
 }  // namespace

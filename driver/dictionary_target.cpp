@@ -1,0 +1,170 @@
+#include "driver/dictionary_target.h"
+
+#include <cerrno>
+
+#include "buffile/buf_attach.h"
+#include "wordlist/file_name.h"
+
+namespace lexiform {
+
+namespace {
+
+// Links followed from the name before it is taken as a loop, as the
+// system's own limit.
+constexpr int kMaxLinks = 40;
+// Room for the target of one link.
+constexpr std::uint16_t kLinkRoom = 4096;
+// The new file's name in the target's directory, before CreateUnique makes
+// it unique. A leading dot keeps it out of plain listings.
+constexpr char kNewFilePrefix[] = ".lexiform-";
+
+constexpr const char* kIsTheList = "is the word list";
+constexpr const char* kIsStandardOutput = "is the same file as standard output";
+constexpr const char* kIsStandardError = "is the same file as standard error";
+
+// Everything up to and including the last slash; "" for a name without one.
+std::string DirectoryPart(const std::string& path) {
+  std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// A directory that refuses new names, where the file itself may still
+// take the dictionary.
+bool CannotTakeNewNames(Status status) {
+  return status == EACCES || status == EPERM || status == EROFS;
+}
+
+}  // namespace
+
+bool DictionaryTarget::Permitted(const FileIdentity& target) {
+  if (SameFile(target, list_)) return Fail(0, kIsTheList);
+  // A terminal or the null device keeps nothing that could be mixed up.
+  if (target.Type == FileType::CharacterDevice) return true;
+  if (streamOpen_[0] && SameFile(target, streams_[0])) return Fail(0, kIsStandardOutput);
+  if (streamOpen_[1] && SameFile(target, streams_[1])) return Fail(0, kIsStandardError);
+  return true;
+}
+
+bool DictionaryTarget::Check(const FileIdentity& list) {
+  const OsFileServices& os = CurrentOsServices();
+  list_ = list;
+  // No file has an empty name.
+  if (name_.empty()) return Fail(ENOENT);
+  const OsHandle handles[] = {StandardOutputHandle, StandardErrorHandle};
+  for (int i = 0; i < 2; ++i) {
+    Status status = os.Identify(handles[i], &streams_[i]);
+    // A closed stream is no file the dictionary could be mixed into.
+    if (status == EBADF) continue;
+    if (status != 0) return Fail(status);
+    streamOpen_[i] = true;
+  }
+  Status status = os.IdentifyPath(name_.c_str(), true, &target_);
+  if (status != 0 && status != ENOENT) return Fail(status);
+  exists_ = status == 0;
+  if (exists_ && !Permitted(target_)) return false;
+  replace_ = !exists_ || target_.Type == FileType::Regular;
+  if (replace_) return FindReplacedPath();
+  return true;
+}
+
+bool DictionaryTarget::FindReplacedPath() {
+  const OsFileServices& os = CurrentOsServices();
+  std::string path = name_;
+  for (int links = 0;; ++links) {
+    if (links > kMaxLinks) return Fail(ELOOP);
+    FileIdentity found;
+    Status status = os.IdentifyPath(path.c_str(), false, &found);
+    if (status == ENOENT && !exists_) break;
+    if (status != 0) return Fail(status);
+    if (found.Type != FileType::SymbolicLink) {
+      // The file the links end at must be the one the name opened; where
+      // it is not (a link of the system's own that names no path), the
+      // name is written directly.
+      if (!exists_ || SameFile(found, target_)) break;
+      replace_ = false;
+      return true;
+    }
+    char target[kLinkRoom];
+    std::uint16_t length = 0;
+    status = os.ReadLink(path.c_str(), target, kLinkRoom, &length);
+    if (status != 0) return Fail(status);
+    std::string next(target, length);
+    if (next.empty()) return Fail(ENOENT);
+    path = next[0] == '/' ? next : DirectoryPart(path) + next;
+  }
+  replacedPath_ = path;
+  return true;
+}
+
+bool DictionaryTarget::Open(std::uint8_t mode, FileBlock* block,
+                            std::uint16_t blockSize) {
+  const OsFileServices& os = CurrentOsServices();
+  if (replace_ && exists_) {
+    // Replacing a file that may not be written would get round its
+    // permissions; opening it for writing, without truncating, asks.
+    OsHandle probe = 0;
+    Status status = os.Open(replacedPath_.c_str(), AccessWrite, &probe);
+    if (status != 0) return Fail(status);
+    os.Close(probe);
+  }
+  if (replace_) {
+    std::string name = DirectoryPart(replacedPath_) + kNewFilePrefix + UniqueNameMark;
+    OsHandle handle = 0;
+    // An interrupt between the creation and the note of the name would
+    // leave the file behind.
+    io_.HoldInterrupts(true);
+    Status status = os.CreateUnique(name.data(), &handle);
+    if (status == 0) {
+      newFile_ = name;
+      newFileExists_ = true;
+      io_.RemoveOnInterrupt(newFile_.c_str());
+    }
+    io_.HoldInterrupts(false);
+    if (status == 0) {
+      if (exists_) {
+        status = os.SetPermissions(handle, target_.Permissions);
+        if (status != 0) {
+          os.Close(handle);
+          Discard();
+          return Fail(status);
+        }
+      }
+      BufAttach(handle, mode, block, blockSize);
+      return true;
+    }
+    if (!exists_ || !CannotTakeNewNames(status)) return Fail(status);
+    replace_ = false;
+  }
+  std::vector<std::uint8_t> name = FileNameString(name_);
+  Status status = BufOpen(name.data(), mode, block, blockSize);
+  if (status != 0) return Fail(status);
+  return true;
+}
+
+bool DictionaryTarget::Commit() {
+  if (!replace_) return true;
+  const OsFileServices& os = CurrentOsServices();
+  // The name may have been given to another file while the dictionary was
+  // written; the word list or a stream must not be replaced.
+  FileIdentity now;
+  Status status = os.IdentifyPath(replacedPath_.c_str(), false, &now);
+  if (status == 0) {
+    if (!Permitted(now)) return false;
+  } else if (status != ENOENT) {
+    return Fail(status);
+  }
+  status = os.Rename(newFile_.c_str(), replacedPath_.c_str());
+  if (status != 0) return Fail(status);
+  newFileExists_ = false;
+  io_.RemoveOnInterrupt(nullptr);
+  return true;
+}
+
+void DictionaryTarget::Discard() {
+  if (!newFileExists_) return;
+  CurrentOsServices().Remove(newFile_.c_str());
+  newFileExists_ = false;
+  io_.RemoveOnInterrupt(nullptr);
+}
+
+}  // namespace lexiform

@@ -1,0 +1,301 @@
+// How the dictionary takes its name's place, in-process: a new file beside
+// the target renamed over it when complete, links followed to their
+// target, permissions kept, targets that are not regular files and
+// directories that take no new file written directly, and every guard
+// that refuses: the word list, standard output, an identity that cannot be
+// learned, a list moved to the name while the run went on. Positions near
+// the end of the 32-bit range come from the fake, so that 4 GiB files need
+// not exist.
+#include <cerrno>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "driver/console.h"
+#include "tests/support/fake_driver_io.h"
+#include "tests/support/fake_os.h"
+
+#include "lexiform_version.h"
+
+namespace lexiform {
+namespace {
+
+using testing::FakeDriverIo;
+using testing::FakeOs;
+using testing::OsCall;
+using testing::RunCompiler;
+using testing::ToString;
+
+const std::string kBanner = std::string(BannerText) + "\r\n";
+const std::string kList = "be\r\nby\r\n";
+const std::string kOld = "old dictionary";
+constexpr std::uint64_t kLastOffset = 0xFFFFFFFFull;
+
+std::string ManyWords(int n) {
+  std::string list;
+  for (int i = 0; i < n; ++i) {
+    list += std::string{'b', static_cast<char>('a' + i / 676 % 26),
+                        static_cast<char>('a' + i / 26 % 26),
+                        static_cast<char>('a' + i % 26)} + "ing\r\n";
+  }
+  return list;
+}
+
+struct TargetCase {
+  const char* what;
+  std::function<void(FakeOs&)> setUp;
+  std::string dictionary;  // the second argument; the list is "list"
+  int exitStatus;
+  std::string lastLine;    // the console's last line, "" for a completed run
+  std::string err;
+  // Every name afterwards, and the file that holds the new dictionary
+  // ("" when none does).
+  std::vector<std::string> names;
+  std::string written;
+  std::uint16_t permissions;  // of `written`, or of the kept old file
+  bool replaced;              // written through a new file and a rename
+};
+
+const TargetCase kTargetCases[] = {
+    {"a new dictionary", [](FakeOs&) {}, "dict", 0, "", "", {"dict", "list"}, "dict",
+     testing::FakeCreatedPermissions, true},
+    {"an old dictionary keeps its permissions",
+     [](FakeOs& os) {
+       os.SetFile("dict", kOld);
+       os.SetPermissions("dict", 0600);
+     },
+     "dict", 0, "", "", {"dict", "list"}, "dict", 0600, true},
+    {"a link: its target is replaced, the link stays",
+     [](FakeOs& os) {
+       os.SetFile("/d/real.dic", kOld);
+       os.SetLink("sub/dict", "/d/link2");
+       os.SetLink("/d/link2", "real.dic");
+     },
+     "sub/dict", 0, "", "", {"/d/link2", "/d/real.dic", "list", "sub/dict"}, "/d/real.dic",
+     testing::FakeCreatedPermissions, true},
+    {"a dangling link: its target is made",
+     [](FakeOs& os) { os.SetLink("dict", "made.dic"); }, "dict", 0, "", "",
+     {"dict", "list", "made.dic"}, "made.dic", testing::FakeCreatedPermissions, true},
+    {"a link loop", [](FakeOs& os) { os.SetLink("dict", "dict"); }, "dict", 1,
+     "Could not open dict", "lexiform: dict: Too many levels of symbolic links\n",
+     {"dict", "list"}, "", 0777, false},
+    {"a special file is written directly",
+     [](FakeOs& os) { os.SetSpecial("dev"); }, "dev", 0, "", "", {"dev", "list"}, "dev",
+     testing::FakeCreatedPermissions, false},
+    {"a directory that takes no new file: the old file written directly",
+     [](FakeOs& os) {
+       os.SetFile("ro/dict", kOld);
+       os.DenyNewNamesIn("ro");
+     },
+     "ro/dict", 0, "", "", {"list", "ro/dict"}, "ro/dict", testing::FakeCreatedPermissions,
+     false},
+    {"a directory that takes no new file, and no old file",
+     [](FakeOs& os) { os.DenyNewNamesIn("ro"); }, "ro/dict", 1, "Could not open ro/dict",
+     "lexiform: ro/dict: Permission denied\n", {"list"}, "", 0, false},
+    {"the dictionary is the word list", [](FakeOs&) {}, "list", 1, "Could not open list",
+     "lexiform: list: is the word list\n", {"list"}, "", 0, false},
+    {"the dictionary is a link to the word list",
+     [](FakeOs& os) { os.SetLink("dict", "list"); }, "dict", 1, "Could not open dict",
+     "lexiform: dict: is the word list\n", {"dict", "list"}, "", 0, false},
+    {"the dictionary is standard output",
+     [](FakeOs& os) {
+       os.SetFile("dict", kOld);
+       os.AttachHandle(StandardOutputHandle, "dict");
+     },
+     "dict", 1, "Could not open dict", "lexiform: dict: is the same file as standard output\n",
+     {"dict", "list"}, "", testing::FakeCreatedPermissions, false},
+    {"the dictionary is standard error",
+     [](FakeOs& os) {
+       os.SetFile("dict", kOld);
+       os.AttachHandle(StandardErrorHandle, "dict");
+     },
+     "dict", 1, "Could not open dict", "lexiform: dict: is the same file as standard error\n",
+     {"dict", "list"}, "", testing::FakeCreatedPermissions, false},
+    {"the dictionary's identity cannot be learned",
+     [](FakeOs& os) {
+       os.SetFile("dict", kOld);
+       os.FailNth(OsCall::IdentifyPath, 1, EIO);
+     },
+     "dict", 1, "Could not open dict", "lexiform: dict: Input/output error\n",
+     {"dict", "list"}, "", testing::FakeCreatedPermissions, false},
+    {"the list's identity cannot be learned",
+     [](FakeOs& os) { os.FailNth(OsCall::Identify, 1, EIO); }, "dict", 1,
+     "Could not open list", "lexiform: list: Input/output error\n", {"list"}, "", 0, false},
+    {"the list is moved to the dictionary's name before the rename",
+     [](FakeOs& os) {
+       os.SetFile("dict", kOld);
+       // The third look at the name is the one before the rename.
+       os.BeforeNth(OsCall::IdentifyPath, 3, [](FakeOs& o) { o.MoveFile("list", "dict"); });
+     },
+     "dict", 1, "Could not write dict", "lexiform: dict: is the word list\n", {"dict"}, "",
+     testing::FakeCreatedPermissions, false},
+    {"the rename fails",
+     [](FakeOs& os) {
+       os.SetFile("dict", kOld);
+       os.FailNth(OsCall::Rename, 1, EXDEV);
+     },
+     "dict", 1, "Could not write dict", "lexiform: dict: Invalid cross-device link\n",
+     {"dict", "list"}, "", testing::FakeCreatedPermissions, true},
+    {"the permissions cannot be set",
+     [](FakeOs& os) {
+       os.SetFile("dict", kOld);
+       os.FailNth(OsCall::SetPermissions, 1, EPERM);
+     },
+     "dict", 1, "Could not open dict", "lexiform: dict: Operation not permitted\n",
+     {"dict", "list"}, "", testing::FakeCreatedPermissions, false},
+    {"a write-protected dictionary is refused, as writing it would be",
+     [](FakeOs& os) {
+       os.SetFile("dict", kOld);
+       os.SetPermissions("dict", 0444);
+     },
+     "dict", 1, "Could not open dict", "lexiform: dict: Permission denied\n",
+     {"dict", "list"}, "", 0444, false},
+    {"an empty name", [](FakeOs&) {}, "", 1, "Could not open ",
+     "lexiform: : No such file or directory\n", {"list"}, "", 0, false},
+};
+
+TEST(DictionaryTarget, EachTarget) {
+  for (const TargetCase& c : kTargetCases) {
+    SCOPED_TRACE(c.what);
+    FakeOs os;
+    os.SetFile("list", kList);
+    c.setUp(os);
+    FakeDriverIo io;
+    EXPECT_EQ(RunCompiler(io, {"list", c.dictionary}), c.exitStatus);
+    const std::string closing = "     2 words.\r\n";
+    if (c.lastLine.empty()) {
+      EXPECT_EQ(io.Out, kBanner + closing);
+    } else {
+      const std::string line = c.lastLine + "\r\n";
+      ASSERT_GE(io.Out.size(), line.size());
+      EXPECT_EQ(io.Out.substr(io.Out.size() - line.size()), line);
+    }
+    EXPECT_EQ(io.Err, c.err);
+    EXPECT_EQ(os.Names(), c.names);
+    EXPECT_EQ(os.CountOf(OsCall::Rename), c.replaced ? 1u : 0u);
+    EXPECT_EQ(io.RemovedOnInterrupt, "") << "nothing is left for an interrupt to remove";
+    if (!c.written.empty()) {
+      EXPECT_EQ(os.File(c.written).size(), 2704u + 1 + 5);
+      EXPECT_EQ(os.PermissionsOf(c.written), c.permissions);
+    } else if (os.Exists("dict") && os.Exists("list") &&
+               os.PermissionsOf("dict") != 0777) {
+      EXPECT_EQ(ToString(os.File("dict")), kOld) << "the old dictionary is kept";
+    }
+    if (c.names == std::vector<std::string>{"dict"}) {
+      EXPECT_EQ(ToString(os.File("dict")), kList) << "the moved list is kept";
+    }
+  }
+}
+
+// While the new file exists, an interrupt would remove it; it is named
+// with interrupts held, so no interrupt falls between.
+TEST(DictionaryTarget, TheNewFileIsRemovedOnInterruptWhileItExists) {
+  FakeOs os;
+  os.SetFile("list", ManyWords(500));
+  FakeDriverIo io;
+  std::string named;
+  bool held = true;
+  os.BeforeNth(OsCall::CreateUnique, 1, [&](FakeOs&) { held = io.InterruptsHeld; });
+  os.BeforeNth(OsCall::Write, 1, [&](FakeOs& o) {
+    named = io.RemovedOnInterrupt;
+    EXPECT_TRUE(o.Exists(named));
+  });
+  EXPECT_EQ(RunCompiler(io, {"list", "dir/dict"}), ExitSuccess);
+  EXPECT_TRUE(held);
+  EXPECT_EQ(named, "dir/.lexiform-000000");
+  EXPECT_EQ(io.RemovedOnInterrupt, "");
+  EXPECT_FALSE(io.InterruptsHeld);
+  EXPECT_EQ(os.Names(), (std::vector<std::string>{"dir/dict", "list"}));
+}
+
+// A failing standard output ends the run, and the old dictionary stays.
+// Time passes so that each progress display is written as it comes and
+// write 3 is the second display.
+TEST(DictionaryTarget, FailingConsoleKeepsTheOldDictionary) {
+  FakeOs os;
+  os.SetFile("list", ManyWords(500));
+  os.SetFile("dict", kOld);
+  FakeDriverIo io;
+  io.ClockStep = ProgressIntervalNanoseconds;
+  io.FailOutFrom(3, ENOSPC);
+  EXPECT_EQ(RunCompiler(io, {"list", "dict"}), ExitDiskFull);
+  EXPECT_EQ(os.Names(), (std::vector<std::string>{"dict", "list"}));
+  EXPECT_EQ(ToString(os.File("dict")), kOld);
+}
+
+// Offsets past what 32 bits hold: a dictionary or a list whose bytes
+// begin just below 4 GiB.
+struct LargeCase {
+  const char* what;
+  bool listNearTheEnd;
+  std::uint64_t distance;  // from the end of the 32-bit range
+  std::string lastLine;
+  std::string err;
+  bool buffered;  // nothing was written out before the overflow
+};
+
+TEST(DictionaryTarget, PositionsPastFourGibFail) {
+  const std::string tooLarge = "the dictionary format cannot hold a file of 4 GiB or more";
+  const LargeCase cases[] = {
+      // Everything up to the overflow is still in the 9980-byte buffer:
+      // only the told position, pending bytes included, shows it.
+      {"dictionary, buffered", false, 9000, "Could not write dict",
+       "lexiform: dict: " + tooLarge + "\n", true},
+      {"dictionary, partly written out", false, 15000, "Could not write dict",
+       "lexiform: dict: " + tooLarge + "\n", false},
+      {"word list", true, 30000, "Could not read list",
+       "lexiform: list: a word list of 4 GiB or more cannot be read\n", false},
+  };
+  for (bool published : {true, false}) {
+    for (const LargeCase& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (published ? ", published" : ", asked"));
+      FakeOs os;
+      if (!published) os.PublishNoPositions();
+      os.SetFile("list", ManyWords(8000));
+      os.SetFile("dict", kOld);
+      if (c.listNearTheEnd) {
+        os.SetPositionBase("list", kLastOffset - c.distance);
+      } else {
+        os.StartNewFilesAt(kLastOffset - c.distance);
+      }
+      FakeDriverIo io;
+      EXPECT_EQ(RunCompiler(io, {"list", "dict"}), ExitFatal);
+      const std::string line = c.lastLine + "\r\n";
+      ASSERT_GE(io.Out.size(), line.size());
+      EXPECT_EQ(io.Out.substr(io.Out.size() - line.size()), line);
+      EXPECT_EQ(io.Out.find("words."), std::string::npos) << "the run stopped at once";
+      EXPECT_EQ(io.Err, c.err);
+      if (!c.listNearTheEnd) {
+        EXPECT_EQ(os.CountOf(OsCall::Write) == 0, c.buffered);
+      }
+      EXPECT_EQ(os.Names(), (std::vector<std::string>{"dict", "list"}));
+      EXPECT_EQ(ToString(os.File("dict")), kOld);
+    }
+  }
+}
+
+TEST(DictionaryTarget, HelpAndVersionTouchNoFile) {
+  struct {
+    std::vector<std::string> args;
+    std::string out;
+  } cases[] = {
+      {{"--version"}, std::string("lexiform (LEXIFORM) ") + LexiformVersion + "\n"},
+      {{"--help"}, "Usage: lexiform text_file dictionary_file\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args[0]);
+    FakeOs os;
+    FakeDriverIo io;
+    EXPECT_EQ(RunCompiler(io, c.args), ExitSuccess);
+    EXPECT_EQ(io.Out.substr(0, c.out.size()), c.out);
+    EXPECT_EQ(io.Out.back(), '\n');
+    EXPECT_EQ(io.Err, "");
+    EXPECT_EQ(os.CallCount(), 0u);
+  }
+}
+
+}  // namespace
+}  // namespace lexiform

@@ -1,0 +1,323 @@
+// The lexiform binary and the files it is given, when runs fail or meet
+// each other: a failed run leaves the old dictionary exactly as it was and
+// no file of its own behind; a dictionary is never written over the word
+// list or into the file of standard output; two runs on one name leave one
+// complete dictionary; a file-size limit and a non-blocking standard output
+// end as they should. Each case names the message, the exit status and the
+// state of every file afterwards.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "driver/console.h"
+#include "tests/e2e/console_text.h"
+#include "tests/e2e/run_binary.h"
+
+namespace lexiform {
+namespace {
+
+using testing::BinaryOptions;
+using testing::BinaryRun;
+using testing::ClosingLine;
+using testing::CompletedConsole;
+using testing::kBannerLine;
+using testing::ReadFile;
+using testing::RunBinary;
+using testing::TempDir;
+using testing::WriteFile;
+
+const std::string kOld = "an old dictionary, to be kept";
+
+// A list of `count` distinct counted words.
+std::string Words(int count, char first = 'b') {
+  std::string list;
+  for (int i = 0; i < count; ++i) {
+    list += std::string{first, static_cast<char>('a' + i / 676 % 26),
+                        static_cast<char>('a' + i / 26 % 26),
+                        static_cast<char>('a' + i % 26)} + "s\r\n";
+  }
+  return list;
+}
+
+// What `list` compiles to, from a run on a fresh name.
+std::string Reference(const std::string& list) {
+  TempDir dir;
+  WriteFile(dir.Path("list.txt"), list);
+  BinaryRun run = RunBinary(testing::LexiformBinary(), {dir.Path("list.txt"), dir.Path("d")});
+  EXPECT_EQ(run.ExitStatus, 0);
+  return ReadFile(dir.Path("d")).value_or("(none)");
+}
+
+std::uint32_t Permissions(const std::string& path) {
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) != 0) return 0;
+  return info.st_mode & 07777;
+}
+
+// The names a case may use, in a directory of its own: LIST (the word
+// list), DICT (the dictionary), DIR (a directory), MISSING (no file) and
+// NODIR (a name in a missing directory).
+class CaseFiles {
+ public:
+  std::string List() const { return dir_.Path("list.txt"); }
+  std::string Dict() const { return dir_.Path("out.dic"); }
+  std::vector<std::string> Files() const { return dir_.Files(); }
+  // `text` with every placeholder replaced by its path.
+  std::string Expand(std::string text) const {
+    const std::pair<std::string, std::string> names[] = {
+        {"LIST", List()},       {"DICT", Dict()}, {"DIR", dirOnly_.Dir()},
+        {"MISSING", dir_.Path("missing.txt")}, {"NODIR", dir_.Path("no/out.dic")}};
+    for (const auto& [from, to] : names) {
+      for (std::size_t at = text.find(from); at != std::string::npos;
+           at = text.find(from, at + to.size())) {
+        text.replace(at, from.size(), to);
+      }
+    }
+    return text;
+  }
+
+ private:
+  TempDir dir_;
+  TempDir dirOnly_;
+};
+
+// What a case leaves in the dictionary's place.
+enum class After { Old, New, Untouched };
+
+struct FileCase {
+  const char* what;
+  std::string list;
+  // Puts the old dictionary (or whatever the name holds) in place.
+  std::function<void(const CaseFiles&)> setUp;
+  std::vector<std::string> args;
+  BinaryOptions options;
+  int exitStatus;
+  // After the banner; "..." at the start leaves out what comes before the
+  // last line.
+  std::string console;
+  std::string err;
+  After after;
+  std::vector<std::string> files;  // the directory afterwards
+};
+
+constexpr char kAnyBefore[] = "...";
+
+void OldDictionary(const CaseFiles& files) {
+  WriteFile(files.Dict(), kOld);
+  ::chmod(files.Dict().c_str(), 0604);
+}
+void Nothing(const CaseFiles&) {}
+
+BinaryOptions Limit(unsigned long bytes) {
+  BinaryOptions options;
+  options.FileSizeLimit = bytes;
+  return options;
+}
+BinaryOptions StdoutTo(const std::string& path) {
+  BinaryOptions options;
+  options.StdoutPath = path;
+  return options;
+}
+
+// The permissions a new file gets here.
+std::uint32_t NewFilePermissions() {
+  mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
+TEST(Replacement, EachFailureLeavesTheOldDictionary) {
+  const std::string many = Words(3000);
+  const std::vector<std::string> listAndDict = {"list.txt", "out.dic"};
+  const FileCase cases[] = {
+      {"a directory as the list", "", OldDictionary, {"DIR", "DICT"}, {}, 1,
+       "Could not read DIR\r\n", "lexiform: DIR: Is a directory\n", After::Old, listAndDict},
+      {"an invalid character", "be\r\nb\xA9\r\n", OldDictionary, {"LIST", "DICT"}, {}, 1,
+       "Invalid character in word 2\r\n", "", After::Old, listAndDict},
+      {"a missing list", "", OldDictionary, {"MISSING", "DICT"}, {}, 1,
+       "Could not open MISSING\r\n", "lexiform: MISSING: No such file or directory\n",
+       After::Old, listAndDict},
+      {"a complete run keeps the permissions", many, OldDictionary, {"LIST", "DICT"}, {}, 0,
+       CompletedConsole(3000).substr(kBannerLine.size()), "", After::New, listAndDict},
+      {"a new dictionary", "be\r\n", Nothing, {"LIST", "DICT"}, {}, 0, ClosingLine(1), "",
+       After::New, listAndDict},
+      // A file-size limit: the write fails instead of the process dying.
+      {"no file may grow (ulimit -f 0)", "be\r\n", OldDictionary, {"LIST", "DICT"},
+       Limit(0), 1, ClosingLine(1) + "Could not write DICT\r\n",
+       "lexiform: DICT: File too large\n", After::Old, listAndDict},
+      {"a limit reached in the middle", many, OldDictionary, {"LIST", "DICT"},
+       Limit(10000), 1, std::string(kAnyBefore) + "Could not write DICT\r\n",
+       "lexiform: DICT: File too large\n", After::Old, listAndDict},
+      // The same file as the list, by any name.
+      {"the dictionary is the list", "be\r\n", Nothing, {"LIST", "LIST"}, {}, 1,
+       "Could not open LIST\r\n", "lexiform: LIST: is the word list\n", After::Untouched,
+       {"list.txt"}},
+      {"a link to the list", "be\r\n",
+       [](const CaseFiles& f) { ::symlink("list.txt", f.Dict().c_str()); }, {"LIST", "DICT"},
+       {}, 1, "Could not open DICT\r\n", "lexiform: DICT: is the word list\n",
+       After::Untouched, listAndDict},
+      {"a hard link to the list", "be\r\n",
+       [](const CaseFiles& f) { ::link(f.List().c_str(), f.Dict().c_str()); },
+       {"LIST", "DICT"}, {}, 1, "Could not open DICT\r\n",
+       "lexiform: DICT: is the word list\n", After::Untouched, listAndDict},
+      // lexiform list /dev/stdout > out.dic: the console goes to the file,
+      // and the dictionary may not.
+      {"the dictionary is standard output", "be\r\n", Nothing, {"LIST", "/dev/stdout"},
+       StdoutTo("DICT"), 1, "",
+       "lexiform: /dev/stdout: is the same file as standard output\n", After::Untouched,
+       listAndDict},
+      {"a dictionary in a missing directory", "be\r\n", Nothing, {"LIST", "NODIR"}, {}, 1,
+       "Could not open NODIR\r\n", "lexiform: NODIR: No such file or directory\n",
+       After::Untouched, {"list.txt"}},
+  };
+  for (const FileCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    CaseFiles files;
+    WriteFile(files.List(), c.list);
+    c.setUp(files);
+    const std::uint32_t oldPermissions = Permissions(files.Dict());
+    std::vector<std::string> args;
+    for (const std::string& a : c.args) args.push_back(files.Expand(a));
+    BinaryOptions options = c.options;
+    if (options.StdoutPath) options.StdoutPath = files.Expand(*options.StdoutPath);
+    BinaryRun run = RunBinary(testing::LexiformBinary(), args, options);
+
+    EXPECT_EQ(run.ExitStatus, c.exitStatus);
+    EXPECT_EQ(run.Err, files.Expand(c.err));
+    const std::string console = files.Expand(c.console);
+    if (options.StdoutPath) {
+      EXPECT_EQ(ReadFile(*options.StdoutPath), kBannerLine + "Could not open /dev/stdout\r\n");
+    } else if (console.rfind(kAnyBefore, 0) == 0) {
+      const std::string line = console.substr(sizeof kAnyBefore - 1);
+      ASSERT_GE(run.Out.size(), line.size());
+      EXPECT_EQ(run.Out.substr(run.Out.size() - line.size()), line);
+      EXPECT_EQ(run.Out.rfind(kBannerLine, 0), 0u);
+    } else {
+      EXPECT_EQ(run.Out, kBannerLine + console);
+    }
+    EXPECT_EQ(files.Files(), c.files) << "the run left a file of its own";
+    EXPECT_EQ(ReadFile(files.List()), c.list) << "the word list is never touched";
+    switch (c.after) {
+      case After::Old:
+        EXPECT_EQ(ReadFile(files.Dict()), kOld);
+        EXPECT_EQ(Permissions(files.Dict()), 0604u);
+        break;
+      case After::New:
+        EXPECT_TRUE(ReadFile(files.Dict()) == Reference(c.list)) << "the dictionary differs";
+        EXPECT_EQ(Permissions(files.Dict()),
+                  oldPermissions != 0 ? oldPermissions : NewFilePermissions());
+        break;
+      case After::Untouched:
+        break;
+    }
+  }
+}
+
+// Two runs on one name, at once and over and over: each ends well, and
+// the name holds one of the two complete dictionaries.
+TEST(Replacement, TwoRunsOnOneNameLeaveOneCompleteDictionary) {
+  const std::string lists[2] = {Words(20000, 'b'), Words(15000, 'c')};
+  const std::string expected[2] = {Reference(lists[0]), Reference(lists[1])};
+  TempDir dir;
+  WriteFile(dir.Path("one.txt"), lists[0]);
+  WriteFile(dir.Path("two.txt"), lists[1]);
+  constexpr int kTries = 5;
+  for (int i = 0; i < kTries; ++i) {
+    SCOPED_TRACE(i);
+    BinaryRun runs[2];
+    std::thread second([&] {
+      runs[1] = RunBinary(testing::LexiformBinary(), {dir.Path("two.txt"), dir.Path("x.dic")});
+    });
+    runs[0] = RunBinary(testing::LexiformBinary(), {dir.Path("one.txt"), dir.Path("x.dic")});
+    second.join();
+    EXPECT_EQ(runs[0].ExitStatus, 0);
+    EXPECT_EQ(runs[1].ExitStatus, 0);
+    std::string result = ReadFile(dir.Path("x.dic")).value_or("(none)");
+    EXPECT_TRUE(result == expected[0] || result == expected[1]) << "a mixed dictionary";
+    EXPECT_EQ(dir.Files(), (std::vector<std::string>{"one.txt", "two.txt", "x.dic"}));
+  }
+}
+
+// An interrupt removes the new file and leaves the old dictionary.
+TEST(Replacement, InterruptRemovesTheNewFile) {
+  TempDir dir;
+  // Large enough that the run is still going when the interrupt comes.
+  WriteFile(dir.Path("list.txt"), Words(17000) + Words(17000, 'c') + Words(17000, 'd'));
+  WriteFile(dir.Path("out.dic"), kOld);
+  BinaryOptions options;
+  bool sawNewFile = false;
+  options.OnFirstOutput = [&](int pid) {
+    // The interrupt comes once the new file is there.
+    for (int wait = 0; wait < 1000 && !sawNewFile; ++wait) {
+      sawNewFile = dir.Files().size() > 2;
+      if (!sawNewFile) ::usleep(100);
+    }
+    ::kill(pid, SIGINT);
+  };
+  BinaryRun run =
+      RunBinary(testing::LexiformBinary(), {dir.Path("list.txt"), dir.Path("out.dic")}, options);
+  if (run.ExitStatus == 0 || !sawNewFile) GTEST_SKIP() << "the run ended before the interrupt came";
+  EXPECT_EQ(run.ExitStatus, ExitInterrupted);
+  EXPECT_EQ(ReadFile(dir.Path("out.dic")), kOld);
+  EXPECT_EQ(dir.Files(), (std::vector<std::string>{"list.txt", "out.dic"}));
+}
+
+// A FIFO as the dictionary is written directly, as it is: no new file
+// beside it, and the reader gets the whole dictionary.
+TEST(Replacement, FifoIsWrittenDirectly) {
+  const std::string list = Words(3000);
+  TempDir dir;
+  WriteFile(dir.Path("list.txt"), list);
+  const std::string fifo = dir.Path("out.fifo");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::string received;
+  std::thread reader([&] {
+    int fd = ::open(fifo.c_str(), O_RDONLY);
+    char buffer[4096];
+    for (ssize_t n; fd >= 0 && (n = ::read(fd, buffer, sizeof buffer)) > 0;) {
+      received.append(buffer, static_cast<std::size_t>(n));
+    }
+    if (fd >= 0) ::close(fd);
+  });
+  BinaryRun run = RunBinary(testing::LexiformBinary(), {dir.Path("list.txt"), fifo});
+  reader.join();
+  // The header goes first with zero entries and cannot be written over,
+  // since a FIFO cannot be repositioned: the run says so.
+  EXPECT_EQ(run.ExitStatus, 1);
+  EXPECT_EQ(run.Err, "lexiform: " + fifo + ": Illegal seek\n");
+  EXPECT_EQ(run.Out, CompletedConsole(3000) + "Could not write " + fifo + "\r\n");
+  const std::string reference = Reference(list);
+  ASSERT_EQ(received.size(), reference.size());
+  EXPECT_EQ(received.substr(0, testing::kDictionaryHeader),
+            std::string(testing::kDictionaryHeader, '\0'));
+  EXPECT_TRUE(received.substr(testing::kDictionaryHeader) ==
+              reference.substr(testing::kDictionaryHeader));
+  EXPECT_EQ(dir.Files(), (std::vector<std::string>{"list.txt", "out.fifo"}));
+}
+
+// A standard output left non-blocking by the parent, read slowly: the
+// console waits for the reader, and every byte arrives.
+TEST(Replacement, NonBlockingStandardOutputWaitsForTheReader) {
+  const std::string list = Words(40000);
+  TempDir dir;
+  WriteFile(dir.Path("list.txt"), list);
+  BinaryOptions options;
+  options.NonBlockingSlowStdout = true;
+  BinaryRun run =
+      RunBinary(testing::LexiformBinary(), {dir.Path("list.txt"), dir.Path("out.dic")}, options);
+  EXPECT_EQ(run.ExitStatus, 0);
+  EXPECT_EQ(run.Err, "");
+  EXPECT_EQ(run.Out, CompletedConsole(40000));
+  EXPECT_TRUE(ReadFile(dir.Path("out.dic")) == Reference(list));
+}
+
+}  // namespace
+}  // namespace lexiform
