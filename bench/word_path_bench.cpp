@@ -118,6 +118,7 @@ class QuietIo : public DriverIo {
   }
   void HoldInterrupts(bool) override {}
   void RemoveOnInterrupt(const char*) override {}
+  std::uint64_t MonotonicNanoseconds() override { return 0; }
 
  private:
   static constexpr int kBlocks = 2;

@@ -54,6 +54,10 @@ static_assert(sizeof(WordString) == 1 + WordStringCapacity);
 // Equal means the same length and the same bytes.
 inline bool operator==(const WordString& a, const WordString& b);
 
+// The same, one byte after another: the plain form the vector comparison
+// is held against.
+bool EqualByteByByte(const WordString& a, const WordString& b);
+
 }  // namespace lexiform
 
 #include "buffile/word_string_inline.h"

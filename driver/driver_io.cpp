@@ -2,6 +2,7 @@
 
 #include <poll.h>
 #include <signal.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -72,6 +73,14 @@ void ProcessIo::RemoveOnInterrupt(const char* name) { g_removeOnInterrupt = name
 void OnInterrupt(int exitStatus) {
   if (const char* name = g_removeOnInterrupt.load(); name != nullptr) ::unlink(name);
   ::_exit(exitStatus);
+}
+
+std::uint64_t ProcessIo::MonotonicNanoseconds() {
+  // Read through the vDSO, without entering the kernel.
+  timespec now{};
+  ::clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<std::uint64_t>(now.tv_sec) * 1000000000u +
+         static_cast<std::uint64_t>(now.tv_nsec);
 }
 
 }  // namespace lexiform

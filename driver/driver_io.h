@@ -1,10 +1,12 @@
 // What the driver needs of its process beyond the file services: standard
-// output and standard error, memory for the two blocks, and the removal of
-// the run's new file when the user interrupts it. Tests replace it to
-// capture the console, to refuse the memory and to fail console writes.
+// output and standard error, memory for the two blocks, the removal of
+// the run's new file when the user interrupts it, and a monotonic clock
+// that paces the running count. Tests replace it to capture the console,
+// to refuse the memory, to fail console writes and to set the time.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include "buffile/status.h"
 
@@ -24,6 +26,8 @@ class DriverIo {
   // Names the file an interrupt removes before the process ends, or none
   // (nullptr). The name must stay valid until the next call.
   virtual void RemoveOnInterrupt(const char* name) = 0;
+  // Nanoseconds on a clock that never goes back; only differences count.
+  virtual std::uint64_t MonotonicNanoseconds() = 0;
 };
 
 // Standard output and error of the process, the heap, and the interrupt
@@ -36,6 +40,7 @@ class ProcessIo : public DriverIo {
   void* AllocateBlock(std::size_t size) override;
   void HoldInterrupts(bool hold) override;
   void RemoveOnInterrupt(const char* name) override;
+  std::uint64_t MonotonicNanoseconds() override;
 
  private:
   static constexpr int kMaxBlocks = 2;

@@ -15,7 +15,7 @@
 #include "driver/dictionary_target.h"
 #include "driver/driver_state.h"
 #include "wordlist/file_name.h"
-#include "wordlist/lower_case.h"
+#include "wordlist/lowered_line.h"
 #include "wordlist/word_acceptance.h"
 
 namespace lexiform {
@@ -198,35 +198,51 @@ int Run::Open() {
 
 int Run::Compile() {
   DriverState& s = state_;
+  // The per-word values are kept in locals while the loop runs, so that
+  // they need not be loaded again after every byte stored through a
+  // pointer (which may alias them); Keep() puts them back into the state
+  // whenever the loop is left, before anything else reads them.
+  FileBlock* const input = s.InputFile;
+  FileBlock* const output = s.OutputFile;
+  Status status = s.Status;
+  std::int32_t count = s.WordCount;
+  std::uint8_t tick = s.ProgressTick;
+  std::uint8_t curLength = s.CurLength;
+  std::uint8_t prevLength = s.PrevLength;
+  auto Keep = [&] {
+    s.Status = status;
+    s.WordCount = count;
+    s.ProgressTick = tick;
+    s.CurLength = curLength;
+    s.PrevLength = prevLength;
+  };
   for (;;) {
-    s.Status = BufReadLine(s.InputFile, s.CurWord.Bytes, LineMax);
-    LowerCaseAscii(s.CurWord);
-    s.CurLength = s.CurWord.Length();
-    s.PrevLength = s.PrevWord.Length();
-    if (s.Status == BufStatusEof) return ExitSuccess;
+    status = ReadLoweredLine(input, s.CurWord);
+    curLength = s.CurWord.Length();
+    prevLength = s.PrevWord.Length();
+    if (status == BufStatusEof) return Keep(), ExitSuccess;
     // A read error is not the end of the list: what was compiled so far
     // would pass for the whole dictionary.
-    if (s.Status != 0) return CouldNotRead();
+    if (status != 0) return Keep(), CouldNotRead();
 
     if (JudgeLine(s.CurWord, s.PrevWord) != LineFate::Word) continue;
 
-    if (!IndexWord(builder_, s.CurWord, s.OutputFile)) {
-      return Fatal(WordTooLongMessage, s.CurWord.View());
+    if (!IndexWord(builder_, s.CurWord, output)) {
+      return Keep(), Fatal(WordTooLongMessage, s.CurWord.View());
     }
     // Without the record's offset its index entries would be wrong.
-    if (builder_.LastTellStatus != 0) return CouldNotWrite();
-    RecordResult result = EncodeWordRecord(s.CurWord, s.CurLength, s.PrevWord,
-                                           s.PrevLength, s.OutputFile, s.Status);
+    if (builder_.LastTellStatus != 0) return Keep(), CouldNotWrite();
+    RecordResult result =
+        EncodeWordRecord(s.CurWord, curLength, s.PrevWord, prevLength, output, status);
     if (result == RecordResult::InvalidCharacter) {
-      return Fatal(InvalidCharacterMessage, std::to_string(s.WordCount + 1));
+      return Keep(), Fatal(InvalidCharacterMessage, std::to_string(count + 1));
     }
-    if (s.Status != 0) return CouldNotWrite();
+    if (status != 0) return Keep(), CouldNotWrite();
     if (result == RecordResult::Counted) {
-      ++s.WordCount;
-      ++s.ProgressTick;
-      if (s.ProgressTick >= ProgressEvery) {
-        s.ProgressTick = 0;
-        if (!console_.Progress(s.WordCount)) return ConsoleFailed();
+      ++count;
+      if (++tick >= ProgressEvery) {
+        tick = 0;
+        if (!console_.Progress(count)) return Keep(), ConsoleFailed();
       }
     }
   }

@@ -14,6 +14,10 @@ namespace lexiform {
 // past the word may be rewritten with the values they had.
 inline void LowerCaseAscii(WordString& Word);
 
+// The same, one byte after another: the plain form the vector body is held
+// against.
+void LowerCaseAsciiByteByByte(WordString& Word);
+
 }  // namespace lexiform
 
 #include "wordlist/lower_case_inline.h"

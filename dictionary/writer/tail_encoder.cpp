@@ -56,11 +56,23 @@ ByteVector GroupMatch(const TailVectors& v) {
   return match;
 }
 
+// The match of every group, each computed once: whether any group begins
+// decides whether a tail needs more than a copy, and a tail that does
+// takes the groups' tokens from the same matches.
+struct GroupMatches {
+  ByteVector Of[SuffixTokenCount];
+};
+
+template <std::size_t... K>
+GroupMatches MatchGroups(const TailVectors& v, std::index_sequence<K...>) {
+  return GroupMatches{{GroupMatch<static_cast<int>(K)>(v)...}};
+}
+
 // Where any group begins: most tails have none, and need no more.
 template <std::size_t... K>
-std::uint32_t AnyGroupStarts(const TailVectors& v, std::index_sequence<K...>) {
+std::uint32_t AnyGroupStarts(const GroupMatches& m, std::index_sequence<K...>) {
   ByteVector any = bv::Splat(0);
-  ((any = bv::Or(any, GroupMatch<static_cast<int>(K)>(v))), ...);
+  ((any = bv::Or(any, m.Of[K])), ...);
   return bv::HighBits(any);
 }
 
@@ -72,9 +84,9 @@ struct GroupStarts {
 };
 
 template <int K>
-void AddGroup(const TailVectors& v, GroupStarts& starts) {
+void AddGroup(const GroupMatches& m, GroupStarts& starts) {
   constexpr SuffixToken group = SuffixTokens[K];
-  const ByteVector match = GroupMatch<K>(v);
+  const ByteVector match = m.Of[K];
   if constexpr (group.Letters == 3) starts.ThreeLetters |= bv::HighBits(match);
   if constexpr (group.Letters == 4) starts.FourLetters |= bv::HighBits(match);
   // No two groups begin with the same letters, so at most one matches at
@@ -83,10 +95,10 @@ void AddGroup(const TailVectors& v, GroupStarts& starts) {
 }
 
 template <std::size_t... K>
-GroupStarts FindGroups(const TailVectors& v, std::index_sequence<K...>) {
+GroupStarts FindGroups(const GroupMatches& m, std::index_sequence<K...>) {
   GroupStarts starts;
   starts.Tokens = bv::Splat(0);
-  (AddGroup<static_cast<int>(K)>(v, starts), ...);
+  (AddGroup<static_cast<int>(K)>(m, starts), ...);
   return starts;
 }
 
@@ -94,9 +106,9 @@ GroupStarts FindGroups(const TailVectors& v, std::index_sequence<K...>) {
 // a group start or the second of two equal letters; the bytes before it
 // are plain. A group covers the events inside it.
 int CodeEvents(const std::uint8_t* tail, int length, const TailVectors& v,
-               std::uint32_t groupStarts, std::uint32_t seconds,
+               const GroupMatches& matches, std::uint32_t groupStarts, std::uint32_t seconds,
                std::uint32_t accented, std::uint8_t* out) {
-  const GroupStarts groups = FindGroups(v, std::make_index_sequence<SuffixTokenCount>{});
+  const GroupStarts groups = FindGroups(matches, std::make_index_sequence<SuffixTokenCount>{});
   std::uint8_t tokens[ByteVectorSize];
   bv::Store(tokens, groups.Tokens);
   // The bytes that stand for themselves, accented bytes lowered, and room
@@ -180,8 +192,9 @@ int tail_table::CodeLongerTail(const std::uint8_t* tail, int length, std::uint8_
   if ((bv::HighBits(bv::GreaterSigned(bytes, bv::Splat(AccentLast))) & accented) != 0) return -1;
 
   const TailVectors v(bytes);
+  const GroupMatches matches = MatchGroups(v, std::make_index_sequence<SuffixTokenCount>{});
   const std::uint32_t groupStarts =
-      AnyGroupStarts(v, std::make_index_sequence<SuffixTokenCount>{});
+      AnyGroupStarts(matches, std::make_index_sequence<SuffixTokenCount>{});
   // Bit k: bytes k - 1 and k are the same letter.
   const ByteVector letter = bv::And(bv::GreaterSigned(bytes, bv::Splat(FirstIndexLetter - 1)),
                                     bv::GreaterSigned(bv::Splat(LastIndexLetter + 1), bytes));
@@ -191,7 +204,7 @@ int tail_table::CodeLongerTail(const std::uint8_t* tail, int length, std::uint8_
     bv::Store(out, bytes);
     return FinishCode(out, length);
   }
-  return CodeEvents(tail, length, v, groupStarts, seconds, accented, out);
+  return CodeEvents(tail, length, v, matches, groupStarts, seconds, accented, out);
 }
 
 int CodeTailByteByByte(const std::uint8_t* tail, int length, std::uint8_t* out) {

@@ -3,29 +3,35 @@
 #include <bit>
 
 #include "buffile/byte_vector.h"
+#include "dictionary/writer/shared_prefix.h"
 #include "dictionary/writer/tail_encoder.h"
 
 namespace lexiform {
 
-namespace {
-
 static_assert(MaxWordLength <= WordString::ShortWordMax);
 static_assert(MaxPrefixLength + TailReadBeyond <= WordStringCapacity);
 
-// Number of leading bytes that the words `a` and `b`, of `aLength` and
-// `bLength` bytes (0 to 30), share. Both lie in WordStrings, which have
-// room for the two vectors.
 std::uint8_t SharedPrefix(const WordString& a, int aLength, const WordString& b, int bLength) {
   namespace bv = byte_vector;
-  // Only the bytes of both words; no branch on which one is shorter.
-  const std::uint32_t inBoth = LowBits(aLength) & LowBits(bLength);
   std::uint32_t same = EqualBits(bv::Load(a.Text()), bv::Load(b.Text()));
   if (aLength > ByteVectorSize && bLength > ByteVectorSize) {
     same |= EqualBits(bv::Load(a.Text() + ByteVectorSize), bv::Load(b.Text() + ByteVectorSize))
             << ByteVectorSize;
   }
-  return static_cast<std::uint8_t>(std::countr_zero(~same | ~inBoth));
+  // Only the bytes of both words: the bit of the shorter length stops the
+  // count there.
+  const int shorter = aLength < bLength ? aLength : bLength;
+  return static_cast<std::uint8_t>(std::countr_zero(~same | std::uint32_t{1} << shorter));
 }
+
+std::uint8_t SharedPrefixByteByByte(const WordString& a, int aLength, const WordString& b,
+                                    int bLength) {
+  int n = 0;
+  while (n < aLength && n < bLength && a[n] == b[n]) ++n;
+  return static_cast<std::uint8_t>(n);
+}
+
+namespace {
 
 // The prefix byte, the room the tail coder needs, to be built in place.
 constexpr std::uint16_t kRecordRoom = 1 + TailCodeRoom;

@@ -79,7 +79,8 @@ TEST(ByteVector, BytesBelowAndLowBits) {
 }
 
 // Equality looks at the length and the bytes of the word, never at the
-// bytes after it, on both sides of the lengths the vectors cover.
+// bytes after it, on both sides of the lengths the vectors cover, and
+// agrees with its plain twin.
 TEST(WordStringEquality, OnlyTheWordCounts) {
   for (int length = 0; length <= WordStringCapacity; ++length) {
     WordString a;
@@ -91,14 +92,17 @@ TEST(WordStringEquality, OnlyTheWordCounts) {
     b.Assign(text);
     SCOPED_TRACE(length);
     EXPECT_TRUE(a == b);
+    EXPECT_TRUE(EqualByteByByte(a, b));
     for (int k = 0; k < length; ++k) {
       b[static_cast<std::size_t>(k)] = 'v';
       EXPECT_FALSE(a == b) << k;
+      EXPECT_FALSE(EqualByteByByte(a, b)) << k;
       b[static_cast<std::size_t>(k)] = 'w';
     }
     if (length < WordStringCapacity) {
       b.Assign(text + "w");
       EXPECT_FALSE(a == b);
+      EXPECT_FALSE(EqualByteByByte(a, b));
     }
   }
 }

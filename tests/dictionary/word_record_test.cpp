@@ -88,6 +88,11 @@ const RecordCase kRecords[] = {
     // A word that is the previous word plus "s" only by its length.
     {"bust", "buss", {0x03, 0xF3}},
     {"ab", "abs", {0x21}},
+    // Plurals of words that one vector does not cover: the prefix is
+    // compared in two vectors.
+    {"abcdefghijklmnop", "abcdefghijklmnops", {0x21}},
+    {"abcdefghijklmnopq", "abcdefghijklmnopqs", {0x21}},
+    {"abcdefghijklmnopqrstuvwxyzabcd", "abcdefghijklmnopqrstuvwxyzabcq", {0x1D, 0xF1}},
     // Bytes 0xA8 and below are stored lowered; digits and punctuation as they are.
     {"x", "o\xA8-1'", {0x00, 0x6F, 0x58, 0x2D, 0x31, 0xA7}},
 };

@@ -212,11 +212,14 @@ TEST(DictionaryTarget, TheNewFileIsRemovedOnInterruptWhileItExists) {
 }
 
 // A failing standard output ends the run, and the old dictionary stays.
+// Time passes so that each progress display is written as it comes and
+// write 3 is the second display.
 TEST(DictionaryTarget, FailingConsoleKeepsTheOldDictionary) {
   FakeOs os;
   os.SetFile("list", ManyWords(500));
   os.SetFile("dict", kOld);
   FakeDriverIo io;
+  io.ClockStep = ProgressIntervalNanoseconds;
   io.FailOutFrom(3, ENOSPC);
   EXPECT_EQ(RunCompiler(io, {"list", "dict"}), ExitDiskFull);
   EXPECT_EQ(os.Names(), (std::vector<std::string>{"dict", "list"}));

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "driver/console.h"
-#include "wordlist/lower_case.h"
 #include "tests/support/fake_driver_io.h"
 #include "tests/support/fake_os.h"
+#include "tests/e2e/console_text.h"
 
 namespace lexiform {
 namespace {
@@ -29,21 +29,6 @@ std::string ManyWords(int n) {
   return list;
 }
 
-TEST(LowerCaseAscii, OnlyAToZChange) {
-  struct {
-    std::string in, out;
-  } cases[] = {{"", ""},
-               {"Zebra", "zebra"},
-               {"@[`{AZaz09", "@[`{azaz09"},
-               {"\x8E\x90\x99X", "\x8E\x90\x99x"}};
-  for (const auto& c : cases) {
-    WordString word;
-    word.Assign(c.in);
-    LowerCaseAscii(word);
-    EXPECT_EQ(word.View(), c.out);
-  }
-}
-
 TEST(RunDriver, RefusedMemoryEndsWith203BeforeAnyFileIsTouched) {
   FakeOs os;
   os.SetFile("list", "be\r\n");
@@ -55,24 +40,61 @@ TEST(RunDriver, RefusedMemoryEndsWith203BeforeAnyFileIsTouched) {
   EXPECT_FALSE(os.Exists("dict"));
 }
 
+// A failed write to standard output ends the run with the error's code,
+// whichever write it is: the banner, a write of collected progress
+// displays, or the closing line with the displays before it.
 TEST(RunDriver, FailingStandardOutputEndsWithTheErrorsCode) {
+  constexpr std::uint64_t kNoTime = 0;
+  constexpr std::uint64_t kEveryDisplay = ProgressIntervalNanoseconds;
   struct {
-    std::size_t failingWrite;  // 1 banner, 2 first progress, 3 closing line
+    std::uint64_t clockStep;
+    std::size_t failingWrite;  // 1 is the banner
     Status error;
     int exitStatus;
-  } cases[] = {{1, ENOSPC, ExitDiskFull}, {2, ENOSPC, ExitDiskFull},
-               {3, EPIPE, EPIPE}, {1, EIO, EIO}};
+  } cases[] = {{kNoTime, 1, ENOSPC, ExitDiskFull},
+               {kNoTime, 2, ENOSPC, ExitDiskFull},  // the displays and the closing line
+               {kNoTime, 2, EPIPE, EPIPE},
+               {kEveryDisplay, 2, ENOSPC, ExitDiskFull},  // the first display
+               {kEveryDisplay, 3, EPIPE, EPIPE},          // the closing line
+               {kEveryDisplay, 1, EIO, EIO}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.failingWrite);
+    SCOPED_TRACE(::testing::Message() << "write " << c.failingWrite << ", step " << c.clockStep);
     FakeOs os;
     os.SetFile("list", ManyWords(100));
     FakeDriverIo io;
+    io.ClockStep = c.clockStep;
     io.FailOutFrom(c.failingWrite, c.error);
     EXPECT_EQ(RunCompiler(io, {"list", "dict"}), c.exitStatus);
     // Standard output is what failed, so the report goes to standard error.
     EXPECT_EQ(io.Err.rfind("Runtime error " + std::to_string(c.exitStatus) + ": ", 0), 0u)
         << io.Err;
     EXPECT_EQ(io.Err.back(), '\n');
+    EXPECT_EQ(io.OutWrites(), c.failingWrite + 1) << "only the report is tried after it";
+  }
+}
+
+// Whatever the pace, standard output gets the same bytes; the displays go
+// out together once the interval has passed since the last write.
+TEST(RunDriver, ProgressIsWrittenAtAHumanRate) {
+  const int words = 92 * 100;
+  const std::string expected = testing::CompletedConsole(words);
+  struct {
+    std::uint64_t clockStep;
+    std::size_t writes;  // banner, progress writes, closing line
+  } cases[] = {
+      {0, 2},  // every display waits for the closing line
+      {ProgressIntervalNanoseconds / 5, 1 + 20 + 1},  // five displays a write
+      {ProgressIntervalNanoseconds, 1 + 100 + 1},     // each display at once
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.clockStep);
+    FakeOs os;
+    os.SetFile("list", ManyWords(words));
+    FakeDriverIo io;
+    io.ClockStep = c.clockStep;
+    ASSERT_EQ(RunCompiler(io, {"list", "dict"}), ExitSuccess);
+    EXPECT_EQ(io.Out, expected);
+    EXPECT_EQ(io.OutPieces.size(), c.writes);
   }
 }
 

@@ -22,15 +22,21 @@ inline std::string ClosingLine(int count) {
   return buffer;
 }
 
+// One progress display: the count right-aligned in CountWidth characters,
+// then a backspace for each character shown.
+inline std::string ProgressDisplay(int count) {
+  char buffer[32];
+  const int shown = std::snprintf(buffer, sizeof buffer, "%*d", CountWidth, count);
+  return buffer + std::string(static_cast<std::size_t>(shown), '\b');
+}
+
 // The whole console of a completed run that counted `count` words: the
 // banner, a progress display at every multiple of 92, the closing line.
 inline std::string CompletedConsole(int count) {
   constexpr int kProgressEvery = 92;
   std::string out = kBannerLine;
   for (int shown = kProgressEvery; shown <= count; shown += kProgressEvery) {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%*d", CountWidth, shown);
-    out += buffer + std::string(CountWidth, '\b');
+    out += ProgressDisplay(shown);
   }
   return out + ClosingLine(count);
 }

@@ -2,6 +2,10 @@
 // standard error are captured, the block memory can be refused and a
 // chosen write to standard output can fail. The name an interrupt would
 // remove is kept for the test to see.
+// chosen write to standard output can fail. Two names are the same file
+// when they are equal. The clock stands at Clock and moves on by
+// ClockStep each time it is read, so a test sets how much time passes
+// between two readings; by default none does.
 #pragma once
 
 #include <memory>
@@ -18,6 +22,7 @@ class FakeDriverIo : public DriverIo {
     ++outWrites_;
     if (failOutFrom_ != 0 && outWrites_ >= failOutFrom_) return outError_;
     Out.append(static_cast<const char*>(bytes), count);
+    OutPieces.emplace_back(static_cast<const char*>(bytes), count);
     return 0;
   }
   void WriteErr(const void* bytes, std::size_t count) override {
@@ -32,6 +37,11 @@ class FakeDriverIo : public DriverIo {
   void RemoveOnInterrupt(const char* name) override {
     RemovedOnInterrupt = name == nullptr ? std::string() : name;
   }
+  std::uint64_t MonotonicNanoseconds() override {
+    const std::uint64_t now = Clock;
+    Clock += ClockStep;
+    return now;
+  }
 
   // Makes the n-th write to standard output (from 1) and every later one fail.
   void FailOutFrom(std::size_t n, Status error) {
@@ -45,6 +55,10 @@ class FakeDriverIo : public DriverIo {
   bool RefuseMemory = false;
   bool InterruptsHeld = false;
   std::string RemovedOnInterrupt;
+  std::uint64_t Clock = 0;
+  std::uint64_t ClockStep = 0;
+  // Each write to standard output, as it came.
+  std::vector<std::string> OutPieces;
 
  private:
   std::vector<std::unique_ptr<std::uint32_t[]>> blocks_;

@@ -1,16 +1,12 @@
 // LowerCaseAscii works on sixteen bytes at a time; these cases put every
 // byte value at every position of words of every length, so each lane of
-// each vector and each partial last one is checked against the plain rule.
+// each vector and each partial last one is held against the plain twin.
 #include <gtest/gtest.h>
 
 #include "wordlist/lower_case.h"
 
 namespace lexiform {
 namespace {
-
-std::uint8_t Lowered(std::uint8_t byte) {
-  return byte >= 'A' && byte <= 'Z' ? static_cast<std::uint8_t>(byte + 0x20) : byte;
-}
 
 TEST(LowerCaseAscii, EveryByteAtEveryPositionOfEveryLength) {
   for (int length = 0; length <= WordStringCapacity; ++length) {
@@ -22,16 +18,29 @@ TEST(LowerCaseAscii, EveryByteAtEveryPositionOfEveryLength) {
         for (int i = 0; i < WordStringCapacity; ++i) word[i] = 'A' + i % 26;
         word[at] = static_cast<std::uint8_t>(value);
         word.Bytes[0] = static_cast<std::uint8_t>(length);
-        WordString before = word;
+        WordString plain = word;
         LowerCaseAscii(word);
-        ASSERT_EQ(word.Length(), length);
-        for (int i = 0; i < WordStringCapacity; ++i) {
-          std::uint8_t expected = i < length ? Lowered(before[i]) : before[i];
-          ASSERT_EQ(word[i], expected)
-              << "length " << length << ", byte " << value << " at " << at
-              << ", position " << i;
-        }
+        LowerCaseAsciiByteByByte(plain);
+        ASSERT_EQ(std::memcmp(word.Bytes, plain.Bytes, sizeof word.Bytes), 0)
+            << "length " << length << ", byte " << value << " at " << at;
       }
+    }
+  }
+}
+
+TEST(LowerCaseAscii, OnlyAToZChange) {
+  struct {
+    std::string in, out;
+  } cases[] = {{"", ""},
+               {"Zebra", "zebra"},
+               {"@[`{AZaz09", "@[`{azaz09"},
+               {"\x8E\x90\x99X", "\x8E\x90\x99x"}};
+  for (const auto& c : cases) {
+    for (bool plain : {false, true}) {
+      WordString word;
+      word.Assign(c.in);
+      plain ? LowerCaseAsciiByteByByte(word) : LowerCaseAscii(word);
+      EXPECT_EQ(word.View(), c.out) << (plain ? "byte by byte" : "vectors");
     }
   }
 }

@@ -1,0 +1,78 @@
+// The body of ReadLoweredLine. A line that ends within the line window of
+// the read buffer, nearly every line of a word list, is loaded as one
+// vector (two for a line of 16 bytes or more), lowered in the register,
+// its line end found without a branch on the bytes, and stored whole into
+// the string; every other line takes BufReadLine and LowerCaseAscii.
+// Included by lowered_line.h; the contract is there.
+#pragma once
+
+#include <bit>
+
+#include "buffile/byte_vector.h"
+#include "buffile/file_block.h"
+#include "wordlist/list_file.h"
+#include "wordlist/lower_case.h"
+#include "wordlist/lowered_line.h"
+
+namespace lexiform {
+
+namespace lowered_line {
+
+// A to Z of `text` become a to z. Taken as signed, every byte of 0x80 or
+// more is below 'A'.
+inline ByteVector Lowered(ByteVector text) {
+  namespace bv = byte_vector;
+  const ByteVector upper = bv::And(bv::GreaterSigned(text, bv::Splat('A' - 1)),
+                                   bv::GreaterSigned(bv::Splat('Z' + 1), text));
+  return bv::Add(text, bv::And(upper, bv::Splat('a' - 'A')));
+}
+
+// The line window's two vectors fit the string.
+static_assert(LineMax >= LineWindowSize && WordStringCapacity >= LineWindowSize);
+
+}  // namespace lowered_line
+
+// The loads stay inside the buffered data by the test of Remaining (see
+// BufReadLineInBuffer), which the compiler cannot relate to the size of
+// a block it sees allocated, so it is told not to warn about them.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"
+#endif
+inline Status ReadLoweredLine(FileBlock* Block, WordString& Line) {
+  namespace bv = byte_vector;
+  using lowered_line::Lowered;
+  if (Block->Remaining > LineWindowSize) [[likely]] {
+    const std::uint8_t* next = BlockBytes(Block) + Block->Pos;
+    // A line end is no letter, so it is found in the lowered bytes.
+    const ByteVector end = bv::Splat(LineEnd[0]);
+    const ByteVector low = Lowered(bv::Load(next));
+    bv::Store(Line.Text(), low);
+    int length = -1;
+    if (const std::uint32_t ends = EqualBits(low, end); ends != 0) [[likely]] {
+      length = std::countr_zero(ends);
+    } else {
+      const ByteVector high = Lowered(bv::Load(next + ByteVectorSize));
+      bv::Store(Line.Text() + ByteVectorSize, high);
+      if (const std::uint32_t highEnds = EqualBits(high, end); highEnds != 0) {
+        length = ByteVectorSize + std::countr_zero(highEnds);
+      }
+    }
+    if (length >= 0) [[likely]] {
+      int used = length + 1;
+      if (next[length + 1] == LineEnd[1]) [[likely]] ++used;
+      Block->Pos = static_cast<std::uint16_t>(Block->Pos + used);
+      Block->Remaining = static_cast<std::uint16_t>(Block->Remaining - used);
+      Line.Bytes[0] = static_cast<std::uint8_t>(length);
+      return 0;
+    }
+  }
+  const Status status = BufReadLine(Block, Line.Bytes, LineMax);
+  LowerCaseAscii(Line);
+  return status;
+}
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
+
+}  // namespace lexiform
