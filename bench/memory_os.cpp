@@ -58,6 +58,8 @@ Status IdentifyPath(const char*, bool, FileIdentity*) { return ENOENT; }
 
 Status ReadLink(const char*, char*, std::uint16_t, std::uint16_t*) { return EINVAL; }
 
+Status MayWrite(const char*) { return ENOENT; }
+
 Status Rename(const char*, const char*) { return 0; }
 
 Status Remove(const char*) { return 0; }
@@ -108,10 +110,10 @@ Status Close(OsHandle handle) {
 
 const OsFileServices kMemoryServices = {
     Open,     Create,       Read,   Write,  Seek,   Close,          CreateUnique,
-    SetPermissions, Identify, IdentifyPath, ReadLink, Rename, Remove, g_files.Positions};
+    SetPermissions, Identify, IdentifyPath, ReadLink, Rename, Remove, MayWrite, g_files.Positions};
 const OsFileServices kMemoryServicesUnpublished = {
     Open,     Create,       Read,   Write,  Seek,   Close,          CreateUnique,
-    SetPermissions, Identify, IdentifyPath, ReadLink, Rename, Remove, nullptr};
+    SetPermissions, Identify, IdentifyPath, ReadLink, Rename, Remove, MayWrite, nullptr};
 
 const OsFileServices& Install(std::string_view list, MemoryOs::Positions positions) {
   g_files = Files{};

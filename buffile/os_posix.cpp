@@ -88,8 +88,10 @@ Status PosixCreate(const char* name, OsHandle* handle) {
   return OpenNew(name, O_TRUNC, handle);
 }
 
-// The characters come from the clock, the process and a counter, mixed;
-// O_EXCL, not the choice, is what makes the file the caller's own.
+// The characters come from the clock, an address of the process (placed
+// at random where the system does so) and a counter, mixed; none of them
+// costs a system call. O_EXCL, not the choice, is what makes the file the
+// caller's own: a name taken by another process costs one more try.
 Status PosixCreateUnique(char* name, OsHandle* handle) {
   static std::uint64_t counter = 0;
   const std::size_t length = std::strlen(name);
@@ -102,7 +104,7 @@ Status PosixCreateUnique(char* name, OsHandle* handle) {
   ::clock_gettime(CLOCK_REALTIME, &now);
   std::uint64_t seed = static_cast<std::uint64_t>(now.tv_nsec) ^
                        static_cast<std::uint64_t>(now.tv_sec) << 20 ^
-                       static_cast<std::uint64_t>(::getpid()) << 40;
+                       static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(&now)) << 24;
   Status status = EEXIST;
   for (int attempt = 0; attempt < kUniqueTries && status == EEXIST; ++attempt) {
     std::uint64_t mix = seed + ++counter * 0x9E3779B97F4A7C15ull;
@@ -174,6 +176,11 @@ Status PosixRename(const char* from, const char* to) {
 
 Status PosixRemove(const char* name) {
   if (::unlink(name) != 0) return Errno();
+  return 0;
+}
+
+Status PosixMayWrite(const char* name) {
+  if (::faccessat(AT_FDCWD, name, W_OK, AT_EACCESS) != 0) return Errno();
   return 0;
 }
 
@@ -273,7 +280,7 @@ const OsFileServices kPosixServices = {
     PosixOpen,         PosixCreate,   PosixRead,         PosixWrite,
     PosixSeek,         PosixClose,    PosixCreateUnique, PosixSetPermissions,
     PosixIdentify,     PosixIdentifyPath, PosixReadLink, PosixRename,
-    PosixRemove,       g_position,
+    PosixRemove,       PosixMayWrite, g_position,
 };
 
 }  // namespace

@@ -98,6 +98,9 @@ struct OsFileServices {
   Status (*Rename)(const char* from, const char* to);
   // Removes a name.
   Status (*Remove)(const char* name);
+  // Whether the process, by its effective identity, may open the named
+  // file for writing: 0, or the error such an open would meet.
+  Status (*MayWrite)(const char* name);
   // Null, or a table by handle that tells the position of an open handle
   // without a call: the entry holds the position plus one, as Seek would
   // report it for a zero move from the current position. An entry of 0,

@@ -58,13 +58,28 @@ bool DictionaryTarget::Check(const FileIdentity& list) {
     if (status != 0) return Fail(status);
     streamOpen_[i] = true;
   }
-  Status status = os.IdentifyPath(name_.c_str(), true, &target_);
+  // The name itself first: only a symbolic link needs a second look, at
+  // the file it ends at.
+  FileIdentity named;
+  Status status = os.IdentifyPath(name_.c_str(), false, &named);
   if (status != 0 && status != ENOENT) return Fail(status);
+  const bool link = status == 0 && named.Type == FileType::SymbolicLink;
+  if (link) {
+    status = os.IdentifyPath(name_.c_str(), true, &target_);
+    if (status != 0 && status != ENOENT) return Fail(status);
+  } else {
+    target_ = named;
+  }
   exists_ = status == 0;
   if (exists_ && !Permitted(target_)) return false;
   replace_ = !exists_ || target_.Type == FileType::Regular;
-  if (replace_) return FindReplacedPath();
-  return true;
+  if (!replace_) return true;
+  // A name that is no link is the file itself.
+  if (!link) {
+    replacedPath_ = name_;
+    return true;
+  }
+  return FindReplacedPath();
 }
 
 bool DictionaryTarget::FindReplacedPath() {
@@ -101,11 +116,9 @@ bool DictionaryTarget::Open(std::uint8_t mode, FileBlock* block,
   const OsFileServices& os = CurrentOsServices();
   if (replace_ && exists_) {
     // Replacing a file that may not be written would get round its
-    // permissions; opening it for writing, without truncating, asks.
-    OsHandle probe = 0;
-    Status status = os.Open(replacedPath_.c_str(), AccessWrite, &probe);
+    // permissions; the system is asked whether it could be opened so.
+    Status status = os.MayWrite(replacedPath_.c_str());
     if (status != 0) return Fail(status);
-    os.Close(probe);
   }
   if (replace_) {
     std::string name = DirectoryPart(replacedPath_) + kNewFilePrefix + UniqueNameMark;

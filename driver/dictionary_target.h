@@ -5,7 +5,8 @@
 // to a new file of a unique name in the same directory and renamed over
 // the name only when it is complete, so a failed run leaves the old file
 // as it was. An old file is replaced only where it could have been
-// written: one that cannot be opened for writing is refused as before. A name that is a symbolic link stands for its target: the
+// written: one the process may not open for writing is refused. A name
+// that is a symbolic link stands for its target: the
 // target is replaced, not the link. A name that holds anything else (a
 // device, a FIFO, a terminal) is written directly, and so is a regular
 // file whose directory takes no new file. Before the dictionary is written

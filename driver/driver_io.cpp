@@ -1,7 +1,6 @@
 #include "driver/driver_io.h"
 
 #include <poll.h>
-#include <signal.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -17,6 +16,13 @@ namespace {
 // signal handler.
 std::atomic<const char*> g_removeOnInterrupt{nullptr};
 static_assert(std::atomic<const char*>::is_always_lock_free);
+// While interrupts are held, the handler leaves the exit status of the
+// interrupt it met (0 for none) for the release to act on. The flags live
+// in the process's own memory, so holding and releasing cost no call.
+std::atomic<bool> g_interruptsHeld{false};
+std::atomic<int> g_heldInterrupt{0};
+static_assert(std::atomic<bool>::is_always_lock_free);
+static_assert(std::atomic<int>::is_always_lock_free);
 
 // Writes everything. A descriptor left non-blocking by the parent makes
 // the write fail with EAGAIN when the reader is slow; the write then waits
@@ -62,15 +68,23 @@ void* ProcessIo::AllocateBlock(std::size_t size) {
 }
 
 void ProcessIo::HoldInterrupts(bool hold) {
-  sigset_t set;
-  sigemptyset(&set);
-  sigaddset(&set, SIGINT);
-  sigprocmask(hold ? SIG_BLOCK : SIG_UNBLOCK, &set, nullptr);
+  if (hold) {
+    g_interruptsHeld = true;
+    return;
+  }
+  g_interruptsHeld = false;
+  // An interrupt that came after this point has acted by itself; one that
+  // came while held acts here.
+  if (int exitStatus = g_heldInterrupt.exchange(0); exitStatus != 0) OnInterrupt(exitStatus);
 }
 
 void ProcessIo::RemoveOnInterrupt(const char* name) { g_removeOnInterrupt = name; }
 
 void OnInterrupt(int exitStatus) {
+  if (g_interruptsHeld) {
+    g_heldInterrupt = exitStatus;
+    return;
+  }
   if (const char* name = g_removeOnInterrupt.load(); name != nullptr) ::unlink(name);
   ::_exit(exitStatus);
 }

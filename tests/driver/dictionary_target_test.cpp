@@ -127,8 +127,8 @@ const TargetCase kTargetCases[] = {
     {"the list is moved to the dictionary's name before the rename",
      [](FakeOs& os) {
        os.SetFile("dict", kOld);
-       // The third look at the name is the one before the rename.
-       os.BeforeNth(OsCall::IdentifyPath, 3, [](FakeOs& o) { o.MoveFile("list", "dict"); });
+       // The second look at the name is the one before the rename.
+       os.BeforeNth(OsCall::IdentifyPath, 2, [](FakeOs& o) { o.MoveFile("list", "dict"); });
      },
      "dict", 1, "Could not write dict", "lexiform: dict: is the word list\n", {"dict"}, "",
      testing::FakeCreatedPermissions, false},

@@ -163,11 +163,11 @@ class FaultSweep : public ::testing::Test {
     bool created = false;
     for (std::size_t j = 0; j + 1 < k; ++j) created |= calls[j].Call == OsCall::CreateUnique;
     switch (call.Call) {
-      // The list's open, or the look at whether the old dictionary may be
-      // written (opened for writing, and closed again at once: nothing
-      // hangs on that close).
+      // The list's open, or the question whether the old dictionary may be
+      // written. No close before the new file's concerns the dictionary.
       case OsCall::Open:
         return call.Name == kList ? openList : openDictionary;
+      case OsCall::MayWrite: return openDictionary;
       case OsCall::Close:
         if (!created) return {true, {}, {}};
         break;

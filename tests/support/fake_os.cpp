@@ -36,7 +36,7 @@ FakeOs::FakeOs()
     : positions_(kHandleRoom, 0),
       table_{DoOpen,           DoCreate,   DoRead,         DoWrite,    DoSeek,
              DoClose,          DoCreateUnique, DoSetPermissions, DoIdentify,
-             DoIdentifyPath,   DoReadLink, DoRename,       DoRemove,   nullptr} {
+             DoIdentifyPath,   DoReadLink, DoRename,       DoRemove,   DoMayWrite, nullptr} {
   if (g_active != nullptr) throw std::logic_error("one FakeOs at a time");
   table_.KnownPositions = positions_.data();
   g_active = this;
@@ -321,6 +321,15 @@ Status FakeOs::DoReadLink(const char* name, char* buffer, std::uint16_t capacity
   std::memcpy(buffer, target.data(), target.size());
   *length = static_cast<std::uint16_t>(target.size());
   return 0;
+}
+
+Status FakeOs::DoMayWrite(const char* name) {
+  FakeOs& os = *g_active;
+  if (auto fault = os.Enter({OsCall::MayWrite, 0, 0, 0, name})) return *fault;
+  auto resolved = os.Resolve(name);
+  if (!resolved) return ELOOP;
+  if (os.files_.count(*resolved) == 0) return ENOENT;
+  return os.Writable(*resolved) ? 0 : EACCES;
 }
 
 Status FakeOs::DoRename(const char* from, const char* to) {

@@ -29,7 +29,7 @@ namespace lexiform::testing {
 
 enum class OsCall {
   Open, Create, Read, Write, Seek, Close, CreateUnique, SetPermissions,
-  Identify, IdentifyPath, ReadLink, Rename, Remove,
+  Identify, IdentifyPath, ReadLink, Rename, Remove, MayWrite,
 };
 
 struct OsCallRecord {
@@ -151,6 +151,7 @@ class FakeOs {
                            std::uint16_t* length);
   static Status DoRename(const char* from, const char* to);
   static Status DoRemove(const char* name);
+  static Status DoMayWrite(const char* name);
 
   std::map<std::string, FakeFile> files_;
   std::map<OsHandle, OpenFile> handles_;
