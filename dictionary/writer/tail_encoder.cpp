@@ -9,17 +9,20 @@ namespace lexiform {
 using tail_table::ShortTailEntries;
 using tail_table::ShortTailIndex;
 using tail_table::ShortTailMax;
+using tail_table::ThreeLetterEntries;
+using tail_table::ThreeLetterLengthShift;
+using tail_table::ThreeLetters;
 
 namespace {
 
 namespace bv = byte_vector;
 
-bool IsLetter(std::uint8_t c) {
+constexpr bool IsLetter(std::uint8_t c) {
   return static_cast<std::uint8_t>(c - FirstIndexLetter) < IndexLetters;
 }
 
 // Flags the last code, or makes the code of an empty tail.
-int FinishCode(std::uint8_t* out, int n) {
+constexpr int FinishCode(std::uint8_t* out, int n) {
   if (n == 0) {
     out[n++] = EndOfWordFlag;
   } else {
@@ -151,6 +154,45 @@ constexpr std::uint8_t PlainCode(int c) {
   return static_cast<std::uint8_t>(c >= AccentFirst ? c - AccentShift : c);
 }
 
+// The rules one byte after another; evaluated at compile time for the
+// table of three-letter tails too.
+constexpr bool StartsWith(const std::uint8_t* bytes, const SuffixToken& group) {
+  for (int k = 0; k < group.Letters; ++k) {
+    if (bytes[k] != static_cast<std::uint8_t>(group.Suffix[k])) return false;
+  }
+  return true;
+}
+
+constexpr int CodeByRules(const std::uint8_t* tail, int length, std::uint8_t* out) {
+  int n = 0;
+  int i = 0;
+  while (i < length) {
+    int group = 0;
+    while (group < SuffixTokenCount &&
+           !(i + SuffixTokens[group].Letters <= length && StartsWith(tail + i, SuffixTokens[group]))) {
+      ++group;
+    }
+    if (group < SuffixTokenCount) {
+      out[n++] = SuffixTokens[group].Token;
+      i += SuffixTokens[group].Letters;
+      continue;
+    }
+    const std::uint8_t c = tail[i];
+    if (c >= AccentFirst) {
+      if (c > AccentLast) return -1;
+      out[n++] = static_cast<std::uint8_t>(c - AccentShift);
+    } else if (n > 0 && c == out[n - 1] && IsLetter(c)) {
+      // Only a plain letter equals a letter: a token, a doubled-letter code
+      // and a lowered accented byte are none.
+      out[n - 1] = static_cast<std::uint8_t>(c - DoubledLetterBase);
+    } else {
+      out[n++] = c;
+    }
+    ++i;
+  }
+  return FinishCode(out, n);
+}
+
 }  // namespace
 
 // By the rules of CodeTailByteByByte: a two-letter group, else each byte
@@ -181,6 +223,23 @@ constinit const std::array<std::uint16_t, ShortTailEntries> tail_table::ShortTai
   return codes;
 }();
 
+// Every tail of three letters a to z, by the rules.
+constinit const std::array<std::uint32_t, ThreeLetterEntries> tail_table::ThreeLetterCodes = [] {
+  std::array<std::uint32_t, ThreeLetterEntries> codes{};
+  for (int entry = 0; entry < ThreeLetterEntries; ++entry) {
+    const std::uint8_t tail[ThreeLetters] = {
+        static_cast<std::uint8_t>(FirstIndexLetter + entry / (IndexLetters * IndexLetters)),
+        static_cast<std::uint8_t>(FirstIndexLetter + entry / IndexLetters % IndexLetters),
+        static_cast<std::uint8_t>(FirstIndexLetter + entry % IndexLetters)};
+    std::uint8_t code[ThreeLetters] = {};
+    const int n = CodeByRules(tail, ThreeLetters, code);
+    std::uint32_t packed = static_cast<std::uint32_t>(n) << ThreeLetterLengthShift;
+    for (int k = 0; k < n; ++k) packed |= static_cast<std::uint32_t>(code[k]) << 8 * k;
+    codes[entry] = packed;
+  }
+  return codes;
+}();
+
 int tail_table::CodeLongerTail(const std::uint8_t* tail, int length, std::uint8_t* out) {
   if (length > ByteVectorSize) return CodeTailByteByByte(tail, length, out);
   static_assert(ByteVectorSize <= TailReadBeyond);
@@ -208,36 +267,7 @@ int tail_table::CodeLongerTail(const std::uint8_t* tail, int length, std::uint8_
 }
 
 int CodeTailByteByByte(const std::uint8_t* tail, int length, std::uint8_t* out) {
-  int n = 0;
-  int i = 0;
-  while (i < length) {
-    const SuffixToken* group = nullptr;
-    for (const SuffixToken& candidate : SuffixTokens) {
-      if (i + candidate.Letters <= length &&
-          std::memcmp(tail + i, candidate.Suffix, candidate.Letters) == 0) {
-        group = &candidate;
-        break;
-      }
-    }
-    if (group != nullptr) {
-      out[n++] = group->Token;
-      i += group->Letters;
-      continue;
-    }
-    const std::uint8_t c = tail[i];
-    if (c >= AccentFirst) {
-      if (c > AccentLast) return -1;
-      out[n++] = static_cast<std::uint8_t>(c - AccentShift);
-    } else if (n > 0 && c == out[n - 1] && IsLetter(c)) {
-      // Only a plain letter equals a letter: a token, a doubled-letter code
-      // and a lowered accented byte are none.
-      out[n - 1] = static_cast<std::uint8_t>(c - DoubledLetterBase);
-    } else {
-      out[n++] = c;
-    }
-    ++i;
-  }
-  return FinishCode(out, n);
+  return CodeByRules(tail, length, out);
 }
 
 }  // namespace lexiform

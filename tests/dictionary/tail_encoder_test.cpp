@@ -103,6 +103,28 @@ TEST(CodeTail, EveryTailOfUpToTwoBytes) {
   }
 }
 
+// Tails of three letters a to z are looked up too: every one of them, with
+// letters after it that would complete a group or a pair.
+TEST(CodeTail, EveryTailOfThreeLetters) {
+  for (char a = 'a'; a <= 'z'; ++a) {
+    for (char b = 'a'; b <= 'z'; ++b) {
+      for (char c = 'a'; c <= 'z'; ++c) {
+        const std::string tail{a, b, c};
+        for (std::uint8_t after : {std::uint8_t{'d'}, std::uint8_t{'e'}}) {
+          if (CodeOf(tail, 2, after, false) != CodeOf(tail, 2, after, true)) {
+            ADD_FAILURE() << "tail " << tail << " then " << after;
+          }
+        }
+      }
+    }
+  }
+  // A byte just outside the letters in any of the three places takes the
+  // other path, with the same result.
+  for (const char* tail : {"`ab", "a{b", "ab`", "ab{", "a'b", "ab\x81", "Abc", "abZ"}) {
+    ExpectSameCode(tail, 0, 'e');
+  }
+}
+
 TEST(CodeTail, RandomTailsOfEveryLengthAtEveryOffset) {
   std::mt19937 random(20261220);
   std::uniform_int_distribution<std::size_t> pick(0, kAlphabet.size() - 1);
