@@ -18,8 +18,9 @@
 #include "dictionary/writer/word_record.h"
 #include "driver/driver_io.h"
 #include "driver/driver_state.h"
-#include "wordlist/lower_case.h"
 #include "driver/run_driver.h"
+#include "wordlist/lower_case.h"
+#include "wordlist/word_acceptance.h"
 
 namespace lexiform::bench {
 namespace {
@@ -42,7 +43,7 @@ std::vector<WordString> AcceptedWords() {
   WordString cur;
   while (BufReadLine(input.Block(), cur.Bytes, LineMax) == 0) {
     LowerCaseAscii(cur);
-    if (cur == prev || cur.Length() < MinWordLength || cur.Length() > MaxWordLength) continue;
+    if (JudgeLine(cur, prev) != LineFate::Word) continue;
     words.push_back(cur);
     prev = cur;
   }

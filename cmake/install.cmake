@@ -25,12 +25,6 @@ endfunction()
 
 set(compressed_dir ${PROJECT_BINARY_DIR}/compressed)
 foreach(program IN LISTS LEXIFORM_PROGRAMS)
-  # With link-time optimisation (Release) most of the compiler's warnings
-  # come at the link; where warnings are errors, the shipped programs'
-  # are errors there too.
-  if(CMAKE_COMPILE_WARNING_AS_ERROR AND CMAKE_INTERPROCEDURAL_OPTIMIZATION)
-    target_link_options(${program} PRIVATE -Werror)
-  endif()
   install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   lexiform_compress(${PROJECT_SOURCE_DIR}/docs/${program}.1 ${compressed_dir}/${program}.1.gz)
   install(FILES ${compressed_dir}/${program}.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)

@@ -1,12 +1,13 @@
 #include "driver/driver_io.h"
 
-#include <poll.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
+
+#include "buffile/os_stream.h"
 
 namespace lexiform {
 
@@ -24,28 +25,6 @@ std::atomic<int> g_heldInterrupt{0};
 static_assert(std::atomic<bool>::is_always_lock_free);
 static_assert(std::atomic<int>::is_always_lock_free);
 
-// Writes everything. A descriptor left non-blocking by the parent makes
-// the write fail with EAGAIN when the reader is slow; the write then waits
-// until the descriptor can take more, as a blocking one would.
-Status WriteAllTo(int fd, const void* bytes, std::size_t count) {
-  const char* next = static_cast<const char*>(bytes);
-  while (count > 0) {
-    ssize_t n = ::write(fd, next, count);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      if (errno == EAGAIN || errno == EWOULDBLOCK) {
-        pollfd wait = {fd, POLLOUT, 0};
-        if (::poll(&wait, 1, -1) < 0 && errno != EINTR) return static_cast<Status>(errno);
-        continue;
-      }
-      return static_cast<Status>(errno);
-    }
-    next += n;
-    count -= static_cast<std::size_t>(n);
-  }
-  return 0;
-}
-
 }  // namespace
 
 ProcessIo::~ProcessIo() {
@@ -53,11 +32,11 @@ ProcessIo::~ProcessIo() {
 }
 
 Status ProcessIo::WriteOut(const void* bytes, std::size_t count) {
-  return WriteAllTo(STDOUT_FILENO, bytes, count);
+  return WriteAllToDescriptor(STDOUT_FILENO, bytes, count);
 }
 
 void ProcessIo::WriteErr(const void* bytes, std::size_t count) {
-  WriteAllTo(STDERR_FILENO, bytes, count);
+  WriteAllToDescriptor(STDERR_FILENO, bytes, count);
 }
 
 void* ProcessIo::AllocateBlock(std::size_t size) {

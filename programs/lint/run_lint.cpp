@@ -8,6 +8,7 @@
 #include "programs/lint/list_checker.h"
 #include "programs/lint/list_reader.h"
 #include "programs/lint/report.h"
+#include "programs/support/argument_scan.h"
 #include "programs/support/line_output.h"
 
 namespace lexiform::lint {
@@ -15,7 +16,6 @@ namespace lexiform::lint {
 namespace {
 
 constexpr char kProgram[] = "lexiform-lint";
-constexpr std::string_view kMaxFindings = "--max-findings";
 constexpr char kHelp[] =
     "Usage: lexiform-lint [--max-findings N] [--summary] LIST\n"
     "       lexiform-lint --help | --version\n"
@@ -53,47 +53,47 @@ std::optional<std::int64_t> ParseCount(std::string_view text) {
   return value;
 }
 
+enum OptionId { kMaxFindingsOption, kSummary, kHelpOption, kVersion };
+constexpr OptionSpec kOptions[] = {
+    {"max-findings", 0, true, kMaxFindingsOption},
+    {"summary", 0, false, kSummary},
+    {"help", 0, false, kHelpOption},
+    {"version", 0, false, kVersion},
+};
+
 // The arguments, or the usage error's text. Options may come anywhere
 // before "--"; "-" alone is a file name.
 std::optional<Arguments> Parse(int argc, const char* const* argv, std::string& problem) {
   Arguments args;
   int lists = 0;
-  bool options = true;
-  for (int i = 1; i < argc; ++i) {
-    std::string_view arg = argv[i];
-    if (options && arg == "--") {
-      options = false;
-    } else if (options && arg == "--help") {
-      args.Help = true;
-    } else if (options && arg == "--version") {
-      args.Version = true;
-    } else if (options && arg == "--summary") {
-      args.Report.SummaryOnly = true;
-    } else if (options && (arg == kMaxFindings || arg.starts_with(std::string(kMaxFindings) + "="))) {
-      std::string_view value;
-      if (arg.size() > kMaxFindings.size()) {
-        value = arg.substr(kMaxFindings.size() + 1);
-      } else if (i + 1 < argc) {
-        value = argv[++i];
-      } else {
-        problem = "option '--max-findings' needs a number";
-        return std::nullopt;
-      }
-      auto count = ParseCount(value);
-      if (!count) {
-        problem = "invalid number of findings '" + std::string(value) + "'";
-        return std::nullopt;
-      }
-      args.Report.MaxFindings = *count;
-    } else if (options && arg.size() > 1 && arg[0] == '-') {
-      problem = "unknown option '" + std::string(arg) + "'";
+  ArgumentScanner scanner(argc, argv, kOptions);
+  for (ScannedArgument arg = scanner.Next(); arg.What != ScannedArgument::Kind::End;
+       arg = scanner.Next()) {
+    if (arg.What == ScannedArgument::Kind::Error) {
+      problem = arg.Problem;
       return std::nullopt;
-    } else {
+    }
+    if (arg.What == ScannedArgument::Kind::Operand) {
       if (++lists > 1) {
-        problem = "more than one list given: '" + std::string(arg) + "'";
+        problem = "more than one list given: '" + std::string(arg.Value) + "'";
         return std::nullopt;
       }
-      args.List = arg;
+      args.List = arg.Value;
+      continue;
+    }
+    switch (arg.Id) {
+      case kHelpOption: args.Help = true; break;
+      case kVersion: args.Version = true; break;
+      case kSummary: args.Report.SummaryOnly = true; break;
+      case kMaxFindingsOption: {
+        auto count = ParseCount(arg.Value);
+        if (!count) {
+          problem = "invalid number of findings '" + std::string(arg.Value) + "'";
+          return std::nullopt;
+        }
+        args.Report.MaxFindings = *count;
+        break;
+      }
     }
   }
   if (lists == 0 && !args.Help && !args.Version) {

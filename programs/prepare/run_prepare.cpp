@@ -11,7 +11,9 @@
 #include "programs/prepare/output_file.h"
 #include "programs/prepare/prepared_words.h"
 #include "programs/prepare/word_intake.h"
+#include "programs/support/argument_scan.h"
 #include "programs/support/program_messages.h"
+#include "programs/support/user_text.h"
 
 namespace lexiform::prepare {
 
@@ -29,8 +31,8 @@ constexpr char kHelp[] =
     "  --from=utf-8   INPUT is UTF-8 (the default; a byte-order mark is skipped)\n"
     "  --from=cp437   INPUT is code page 437\n"
     "  --strict       exit with status 1 when a word was dropped\n"
-    "  --quiet        report nothing but errors\n"
-    "  --verbose      list every word dropped or removed, with its line\n"
+    "  -q, --quiet    report nothing but errors\n"
+    "  -v, --verbose  list every word dropped or removed, with its line\n"
     "  --help         display this help and exit\n"
     "  --version      output version information and exit\n"
     "\n"
@@ -57,53 +59,43 @@ struct Arguments {
   std::vector<std::string> Files;
 };
 
+enum OptionId { kFrom, kStrict, kQuiet, kVerbose, kHelpOption, kVersion };
+constexpr OptionSpec kOptions[] = {
+    {"from", 0, true, kFrom},     {"strict", 0, false, kStrict},
+    {"quiet", 'q', false, kQuiet}, {"verbose", 'v', false, kVerbose},
+    {"help", 0, false, kHelpOption}, {"version", 0, false, kVersion},
+};
+
 // nullopt after a usage error or --help/--version, with `exit` set.
 std::optional<Arguments> Parse(int argc, const char* const* argv, ProgramMessages& messages,
                                int& exit) {
   Arguments args;
-  bool options = true;
-  for (int i = 1; i < argc; ++i) {
-    std::string_view arg = argv[i];
-    if (!options || arg == StandardStreamName || !arg.starts_with("-")) {
-      args.Files.emplace_back(arg);
+  ArgumentScanner scanner(argc, argv, kOptions);
+  for (ScannedArgument arg = scanner.Next(); arg.What != ScannedArgument::Kind::End;
+       arg = scanner.Next()) {
+    if (arg.What == ScannedArgument::Kind::Error) {
+      exit = messages.UsageError(arg.Problem);
+      return std::nullopt;
+    }
+    if (arg.What == ScannedArgument::Kind::Operand) {
+      args.Files.emplace_back(arg.Value);
       continue;
     }
-    std::optional<std::string_view> from;
-    if (arg == "--") {
-      options = false;
-    } else if (arg == "--help") {
-      exit = messages.Help(kHelp);
-      return std::nullopt;
-    } else if (arg == "--version") {
-      exit = messages.Version();
-      return std::nullopt;
-    } else if (arg == "--strict") {
-      args.Strict = true;
-    } else if (arg == "--quiet") {
-      args.Level = Verbosity::Quiet;
-    } else if (arg == "--verbose") {
-      args.Level = Verbosity::Verbose;
-    } else if (arg.starts_with("--from=")) {
-      from = arg.substr(7);
-    } else if (arg == "--from") {
-      if (i + 1 == argc) {
-        exit = messages.UsageError("option '--from' requires an argument");
-        return std::nullopt;
-      }
-      from = argv[++i];
-    } else {
-      exit = messages.UsageError("unrecognized option '" + std::string(arg) + "'");
-      return std::nullopt;
-    }
-    if (from) {
-      if (*from == "utf-8" || *from == "utf8" || *from == "UTF-8") {
-        args.Form = TextForm::Utf8;
-      } else if (*from == "cp437" || *from == "CP437") {
-        args.Form = TextForm::Cp437;
-      } else {
-        exit = messages.UsageError("invalid argument '" + std::string(*from) +
-                                   "' for '--from' (utf-8 or cp437)");
-        return std::nullopt;
+    switch (arg.Id) {
+      case kHelpOption: exit = messages.Help(kHelp); return std::nullopt;
+      case kVersion: exit = messages.Version(); return std::nullopt;
+      case kStrict: args.Strict = true; break;
+      case kQuiet: args.Level = Verbosity::Quiet; break;
+      case kVerbose: args.Level = Verbosity::Verbose; break;
+      case kFrom: {
+        std::optional<TextEncoding> from = EncodingNamed(arg.Value);
+        if (!from) {
+          exit = messages.UsageError("invalid argument '" + std::string(arg.Value) +
+                                     "' for '--from' (utf-8 or cp437)");
+          return std::nullopt;
+        }
+        args.Form = *from == TextEncoding::Utf8 ? TextForm::Utf8 : TextForm::Cp437;
+        break;
       }
     }
   }

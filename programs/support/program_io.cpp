@@ -4,32 +4,16 @@
 
 #include <cerrno>
 
+#include "buffile/os_stream.h"
+
 namespace lexiform {
 
-namespace {
-
-Status WriteAllTo(int fd, const void* bytes, std::size_t count) {
-  const char* next = static_cast<const char*>(bytes);
-  while (count > 0) {
-    ssize_t n = ::write(fd, next, count);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return static_cast<Status>(errno);
-    }
-    next += n;
-    count -= static_cast<std::size_t>(n);
-  }
-  return 0;
-}
-
-}  // namespace
-
 Status ProcessProgramIo::WriteOut(const void* bytes, std::size_t count) {
-  return WriteAllTo(STDOUT_FILENO, bytes, count);
+  return WriteAllToDescriptor(STDOUT_FILENO, bytes, count);
 }
 
 Status ProcessProgramIo::WriteErr(const void* bytes, std::size_t count) {
-  return WriteAllTo(STDERR_FILENO, bytes, count);
+  return WriteAllToDescriptor(STDERR_FILENO, bytes, count);
 }
 
 Status ProcessProgramIo::ReadIn(void* bytes, std::size_t count, std::size_t* got) {

@@ -39,15 +39,6 @@ constexpr std::uint16_t kUntouchedCount = 0xBEEF;
 constexpr std::uint16_t kUntouchedHalf = 0xCAFE;
 constexpr Status kInjectedError = EIO;
 
-// A length byte, the characters and the NUL that ends them. Built by hand
-// rather than with testing::NameString, whose vector insert trips a false
-// -Warray-bounds of GCC 12 when it is compiled out of line here.
-std::vector<std::uint8_t> NameBytes(const std::string& name) {
-  std::vector<std::uint8_t> out(1 + name.size() + 1, 0);
-  out[0] = static_cast<std::uint8_t>(name.size() & 0xFF);
-  std::memcpy(out.data() + 1, name.data(), name.size());
-  return out;
-}
 
 const std::string kThirtyBytes = "abcdefghijklmnopqrstuvwxyz0123";
 
@@ -85,15 +76,15 @@ class DirectPosixTest : public ::testing::Test {
 
 TEST_F(DirectPosixTest, MissingFileGivesNotFoundAndKeepsHandle) {
   OsHandle handle = kUntouchedHandle;
-  EXPECT_EQ(DirectOpen(NameBytes(Path("missing")).data(), kModeRead, &handle),
+  EXPECT_EQ(DirectOpen(testing::NameString(Path("missing")).data(), kModeRead, &handle),
             ENOENT);
   EXPECT_EQ(handle, kUntouchedHandle);
   // The create bit of BufOpen means nothing to a direct open.
-  EXPECT_EQ(DirectOpen(NameBytes(Path("missing")).data(), kModeCreateWrite,
+  EXPECT_EQ(DirectOpen(testing::NameString(Path("missing")).data(), kModeCreateWrite,
                        &handle),
             ENOENT);
   EXPECT_FALSE(fs::exists(Path("missing")));
-  EXPECT_EQ(DirectCreate(NameBytes(Path("no/such/dir")).data(), &handle),
+  EXPECT_EQ(DirectCreate(testing::NameString(Path("no/such/dir")).data(), &handle),
             ENOENT);
   EXPECT_EQ(handle, kUntouchedHandle);
 }
@@ -101,7 +92,7 @@ TEST_F(DirectPosixTest, MissingFileGivesNotFoundAndKeepsHandle) {
 TEST_F(DirectPosixTest, CreateTruncatesAndOpensForReadingAndWriting) {
   std::string path = MakeFile("old", kThirtyBytes);
   OsHandle handle = kUntouchedHandle;
-  ASSERT_EQ(DirectCreate(NameBytes(path).data(), &handle), 0);
+  ASSERT_EQ(DirectCreate(testing::NameString(path).data(), &handle), 0);
   EXPECT_EQ(fs::file_size(path), 0u);
   std::uint16_t transferred = 0;
   ASSERT_EQ(DirectWrite("new", handle, 3, &transferred), 0);
@@ -117,7 +108,7 @@ TEST_F(DirectPosixTest, CreateTruncatesAndOpensForReadingAndWriting) {
 TEST_F(DirectPosixTest, ReadPastTheEndGivesWhatIsThereThenZero) {
   std::string path = MakeFile("thirty", kThirtyBytes);
   OsHandle handle = kUntouchedHandle;
-  ASSERT_EQ(DirectOpen(NameBytes(path).data(), kModeRead, &handle), 0);
+  ASSERT_EQ(DirectOpen(testing::NameString(path).data(), kModeRead, &handle), 0);
   char buffer[100];
   std::uint16_t transferred = kUntouchedCount;
   ASSERT_EQ(DirectRead(buffer, handle, sizeof buffer, &transferred), 0);
@@ -192,7 +183,7 @@ TEST_F(DirectPosixTest, TellReportsThePosition) {
     SCOPED_TRACE(c.Label);
     std::string path = MakeFile("tell", kThirtyBytes);
     OsHandle handle = kUntouchedHandle;
-    ASSERT_EQ(DirectOpen(NameBytes(path).data(), kModeReadWrite, &handle), 0);
+    ASSERT_EQ(DirectOpen(testing::NameString(path).data(), kModeReadWrite, &handle), 0);
     c.Move(handle);
     EXPECT_EQ(Tell(handle), c.Expected);
     EXPECT_EQ(DirectClose(handle), 0);
@@ -205,7 +196,7 @@ TEST_F(DirectPosixTest, TellReportsThePosition) {
 TEST_F(DirectPosixTest, ClosedOrUnknownHandleFailsEverywhere) {
   std::string path = MakeFile("closed", kThirtyBytes);
   OsHandle closed = kUntouchedHandle;
-  ASSERT_EQ(DirectOpen(NameBytes(path).data(), kModeReadWrite, &closed), 0);
+  ASSERT_EQ(DirectOpen(testing::NameString(path).data(), kModeReadWrite, &closed), 0);
   ASSERT_EQ(DirectSeek(closed, SeekFromStart, 7, 0), 0);
   ASSERT_EQ(DirectClose(closed), 0);
   // Far above any descriptor this process has open.
@@ -242,7 +233,7 @@ TEST_F(DirectPosixTest, PositionsStopAtThirtyTwoBits) {
   std::string path = MakeFile("sparse", "");
   ASSERT_EQ(::truncate(path.c_str(), (std::int64_t{1} << 32) + 100), 0);
   OsHandle handle = kUntouchedHandle;
-  ASSERT_EQ(DirectOpen(NameBytes(path).data(), kModeReadWrite, &handle), 0);
+  ASSERT_EQ(DirectOpen(testing::NameString(path).data(), kModeReadWrite, &handle), 0);
   constexpr std::uint16_t kBack = 10;  // bytes below the end of the range
   const std::uint16_t low = static_cast<std::uint16_t>(0x10000 - kBack);
   const char bytes[kBack + 1] = "abcdefghij";
@@ -278,7 +269,7 @@ TEST_F(DirectPosixTest, OnlyTheNulEndsTheName) {
   for (std::uint8_t lengthByte : {std::uint8_t{0}, std::uint8_t{1},
                                   std::uint8_t{255}}) {
     SCOPED_TRACE(lengthByte);
-    std::vector<std::uint8_t> name = NameBytes(path);
+    std::vector<std::uint8_t> name = testing::NameString(path);
     name[0] = lengthByte;
     // Whatever follows the NUL is not part of the name.
     name.insert(name.end(), {'x', 'y', 'z'});
@@ -314,7 +305,7 @@ TEST_F(DirectPosixTest, ModeChoosesTheAccess) {
   for (const ModeCase& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.Mode));
     OsHandle handle = kUntouchedHandle;
-    ASSERT_EQ(DirectOpen(NameBytes(path).data(), c.Mode, &handle),
+    ASSERT_EQ(DirectOpen(testing::NameString(path).data(), c.Mode, &handle),
               c.OpenStatus);
     if (c.OpenStatus != 0) {
       EXPECT_EQ(handle, kUntouchedHandle);

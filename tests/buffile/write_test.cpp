@@ -1,6 +1,8 @@
 // The writing rules of a FileBlock, checked through the counting fake.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "buffile/file_block.h"
 #include "tests/support/fake_os.h"
 #include "tests/support/test_block.h"
@@ -140,9 +142,11 @@ TEST_F(WriteTest, TellCountsPendingBytesAndSeekOverwritesInPlace) {
   std::vector<std::uint8_t> finished(2704, 0xAB);
   ASSERT_EQ(BufWrite(Block(), finished.data(), 2704, 0), 0);
   ASSERT_EQ(BufClose(Block()), 0);
-  Bytes expected(finished);
-  expected.insert(expected.end(), body.begin(), body.end());
-  EXPECT_EQ(os_.File("out"), expected);
+  // The header written over the first bytes, the body after it.
+  Bytes written = os_.File("out");
+  ASSERT_EQ(written.size(), finished.size() + body.size());
+  EXPECT_TRUE(std::equal(finished.begin(), finished.end(), written.begin()));
+  EXPECT_TRUE(std::equal(body.begin(), body.end(), written.begin() + 2704));
 }
 
 TEST_F(WriteTest, FailedTellLeavesOutArgumentsAlone) {

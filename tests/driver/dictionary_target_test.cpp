@@ -17,6 +17,7 @@
 #include "driver/console.h"
 #include "tests/support/fake_driver_io.h"
 #include "tests/support/fake_os.h"
+#include "tests/support/generated_lists.h"
 
 #include "lexiform_version.h"
 
@@ -25,6 +26,7 @@ namespace {
 
 using testing::FakeDriverIo;
 using testing::FakeOs;
+using testing::ManyWords;
 using testing::OsCall;
 using testing::RunCompiler;
 using testing::ToString;
@@ -33,16 +35,6 @@ const std::string kBanner = std::string(BannerText) + "\r\n";
 const std::string kList = "be\r\nby\r\n";
 const std::string kOld = "old dictionary";
 constexpr std::uint64_t kLastOffset = 0xFFFFFFFFull;
-
-std::string ManyWords(int n) {
-  std::string list;
-  for (int i = 0; i < n; ++i) {
-    list += std::string{'b', static_cast<char>('a' + i / 676 % 26),
-                        static_cast<char>('a' + i / 26 % 26),
-                        static_cast<char>('a' + i % 26)} + "ing\r\n";
-  }
-  return list;
-}
 
 struct TargetCase {
   const char* what;

@@ -6,6 +6,7 @@
 #include "driver/console.h"
 #include "tests/support/fake_driver_io.h"
 #include "tests/support/fake_os.h"
+#include "tests/support/generated_lists.h"
 #include "tests/e2e/console_text.h"
 
 namespace lexiform {
@@ -13,21 +14,12 @@ namespace {
 
 using testing::FakeDriverIo;
 using testing::FakeOs;
+using testing::ManyWords;
 using testing::OsCall;
 using testing::RunCompiler;
 using testing::ToString;
 
 const std::string kBanner = std::string(BannerText) + "\r\n";
-
-std::string ManyWords(int n) {
-  std::string list;
-  for (int i = 0; i < n; ++i) {
-    list += std::string{'b', static_cast<char>('a' + i / 676 % 26),
-                        static_cast<char>('a' + i / 26 % 26),
-                        static_cast<char>('a' + i % 26)} + "ing\r\n";
-  }
-  return list;
-}
 
 TEST(RunDriver, RefusedMemoryEndsWith203BeforeAnyFileIsTouched) {
   FakeOs os;

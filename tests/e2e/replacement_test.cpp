@@ -249,25 +249,29 @@ TEST(Replacement, TwoRunsOnOneNameLeaveOneCompleteDictionary) {
 // An interrupt removes the new file and leaves the old dictionary.
 TEST(Replacement, InterruptRemovesTheNewFile) {
   TempDir dir;
-  // Large enough that the run is still going when the interrupt comes.
-  WriteFile(dir.Path("list.txt"), Words(17000) + Words(17000, 'c') + Words(17000, 'd'));
+  // The list is a FIFO that the test holds open, so the run is still
+  // reading it, its new file made, when the interrupt comes.
+  const std::string list = dir.Path("list.fifo");
+  ASSERT_EQ(::mkfifo(list.c_str(), 0600), 0);
   WriteFile(dir.Path("out.dic"), kOld);
   BinaryOptions options;
   bool sawNewFile = false;
   options.OnFirstOutput = [&](int pid) {
-    // The interrupt comes once the new file is there.
-    for (int wait = 0; wait < 1000 && !sawNewFile; ++wait) {
+    int fd = ::open(list.c_str(), O_WRONLY);
+    const std::string words = Words(3000);
+    if (fd >= 0 && ::write(fd, words.data(), words.size()) < 0) ADD_FAILURE() << "write";
+    for (int wait = 0; wait < 10000 && !sawNewFile; ++wait) {
       sawNewFile = dir.Files().size() > 2;
       if (!sawNewFile) ::usleep(100);
     }
     ::kill(pid, SIGINT);
+    if (fd >= 0) ::close(fd);
   };
-  BinaryRun run =
-      RunBinary(testing::LexiformBinary(), {dir.Path("list.txt"), dir.Path("out.dic")}, options);
-  if (run.ExitStatus == 0 || !sawNewFile) GTEST_SKIP() << "the run ended before the interrupt came";
+  BinaryRun run = RunBinary(testing::LexiformBinary(), {list, dir.Path("out.dic")}, options);
+  ASSERT_TRUE(sawNewFile);
   EXPECT_EQ(run.ExitStatus, ExitInterrupted);
   EXPECT_EQ(ReadFile(dir.Path("out.dic")), kOld);
-  EXPECT_EQ(dir.Files(), (std::vector<std::string>{"list.txt", "out.dic"}));
+  EXPECT_EQ(dir.Files(), (std::vector<std::string>{"list.fifo", "out.dic"}));
 }
 
 // A FIFO as the dictionary is written directly, as it is: no new file

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,23 @@
 #include "tests/support/test_block.h"
 
 namespace lexiform::testing {
+
+// What one line read leaves: its status, its bytes and the block's read
+// position and buffered count after it.
+struct Step {
+  Status status;
+  std::string line;
+  std::uint16_t pos;
+  std::uint16_t remaining;
+  bool operator==(const Step&) const = default;
+};
+
+inline std::ostream& operator<<(std::ostream& out, const Step& s) {
+  out << "{" << s.status << ", " << s.pos << ", " << s.remaining << ",";
+  for (unsigned char c : s.line) out << " " << std::hex << int{c} << std::dec;
+  return out << "}";
+}
+
 
 struct WindowList {
   std::uint16_t capacity;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "buffile/file_block.h"
+#include "wordlist/file_name.h"
 
 namespace lexiform::testing {
 
@@ -27,12 +28,7 @@ class TestBlock {
 
 // A length byte, the characters and the NUL that ends them.
 inline std::vector<std::uint8_t> NameString(const std::string& name) {
-  std::vector<std::uint8_t> out(name.size() + 2, 0);
-  out[0] = static_cast<std::uint8_t>(name.size() & 0xFF);
-  for (std::size_t i = 0; i < name.size(); ++i) {
-    out[i + 1] = static_cast<std::uint8_t>(name[i]);
-  }
-  return out;
+  return FileNameString(name);
 }
 
 inline Status OpenBlock(TestBlock& block, const std::string& name,

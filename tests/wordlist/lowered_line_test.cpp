@@ -13,20 +13,7 @@ namespace {
 
 using testing::FakeOs;
 using testing::SlackBlock;
-
-struct Step {
-  Status status;
-  std::string line;
-  std::uint16_t pos;
-  std::uint16_t remaining;
-  bool operator==(const Step&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const Step& s) {
-  out << "{" << s.status << ", " << s.pos << ", " << s.remaining << ",";
-  for (unsigned char c : s.line) out << " " << std::hex << int{c} << std::dec;
-  return out << "}";
-}
+using testing::Step;
 
 std::vector<Step> Lines(const std::string& content, std::uint16_t capacity, std::uint8_t past,
                         bool plain) {

@@ -71,7 +71,7 @@ TEST(LintBinary, ErrorsOnStandardErrorInTheCommonForm) {
   EXPECT_EQ(usage.ExitStatus, 2);
   EXPECT_EQ(usage.Out, "");
   EXPECT_EQ(usage.Err,
-            "lexiform-lint: unknown option '--frob'\n"
+            "lexiform-lint: unrecognized option '--frob'\n"
             "Try 'lexiform-lint --help' for more information.\n");
 }
 

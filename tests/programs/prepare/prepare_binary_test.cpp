@@ -22,8 +22,8 @@ namespace {
 
 const std::string kPrepare = LEXIFORM_PREPARE_BINARY;
 const std::string kLint = LEXIFORM_LINT_BINARY;
-
 const std::string kLookup = LEXIFORM_LOOKUP_BINARY;
+
 // The one-letter words a to z, CR LF after each, around `words` in row `row`.
 std::string Prepared(const std::vector<std::string>& rowA) {
   std::string out = "a\r\n";
@@ -35,6 +35,16 @@ std::string Prepared(const std::vector<std::string>& rowA) {
 std::uint32_t Permissions(const std::string& path) {
   struct stat info;
   return ::stat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
+}
+
+// The README's first command prepares the UTF-8 sample and compiles the
+// result; the list it gives is the shipped code page 437 sample.
+TEST(PrepareBinary, TheUtf8SampleGivesTheShippedList) {
+  TempDir dir;
+  const std::string source = LEXIFORM_SOURCE_DIR;
+  BinaryRun run = RunBinary(kPrepare, {source + "/samples/words-utf8.txt", dir.Path("words.txt")});
+  EXPECT_EQ(run.ExitStatus, 0) << run.Err;
+  EXPECT_EQ(ReadFile(dir.Path("words.txt")), ReadFile(source + "/samples/words.txt"));
 }
 
 TEST(PrepareBinary, OutputThatIsTheInputIsRefused) {
