@@ -3,17 +3,13 @@
 #include <cerrno>
 
 #include "buffile/buf_attach.h"
+#include "buffile/path_links.h"
 #include "wordlist/file_name.h"
 
 namespace lexiform {
 
 namespace {
 
-// Links followed from the name before it is taken as a loop, as the
-// system's own limit.
-constexpr int kMaxLinks = 40;
-// Room for the target of one link.
-constexpr std::uint16_t kLinkRoom = 4096;
 // The new file's name in the target's directory, before CreateUnique makes
 // it unique. A leading dot keeps it out of plain listings.
 constexpr char kNewFilePrefix[] = ".lexiform-";
@@ -21,12 +17,6 @@ constexpr char kNewFilePrefix[] = ".lexiform-";
 constexpr const char* kIsTheList = "is the word list";
 constexpr const char* kIsStandardOutput = "is the same file as standard output";
 constexpr const char* kIsStandardError = "is the same file as standard error";
-
-// Everything up to and including the last slash; "" for a name without one.
-std::string DirectoryPart(const std::string& path) {
-  std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
 
 // A directory that refuses new names, where the file itself may still
 // take the dictionary.
@@ -83,31 +73,18 @@ bool DictionaryTarget::Check(const FileIdentity& list) {
 }
 
 bool DictionaryTarget::FindReplacedPath() {
-  const OsFileServices& os = CurrentOsServices();
-  std::string path = name_;
-  for (int links = 0;; ++links) {
-    if (links > kMaxLinks) return Fail(ELOOP);
-    FileIdentity found;
-    Status status = os.IdentifyPath(path.c_str(), false, &found);
-    if (status == ENOENT && !exists_) break;
-    if (status != 0) return Fail(status);
-    if (found.Type != FileType::SymbolicLink) {
-      // The file the links end at must be the one the name opened; where
-      // it is not (a link of the system's own that names no path), the
-      // name is written directly.
-      if (!exists_ || SameFile(found, target_)) break;
-      replace_ = false;
-      return true;
-    }
-    char target[kLinkRoom];
-    std::uint16_t length = 0;
-    status = os.ReadLink(path.c_str(), target, kLinkRoom, &length);
-    if (status != 0) return Fail(status);
-    std::string next(target, length);
-    if (next.empty()) return Fail(ENOENT);
-    path = next[0] == '/' ? next : DirectoryPart(path) + next;
+  LinkEnd end;
+  if (Status status = FollowLinks(name_, end)) return Fail(status);
+  if (!end.Exists) {
+    if (exists_) return Fail(ENOENT);
+  } else if (exists_ && !SameFile(end.Identity, target_)) {
+    // The file the links end at must be the one the name opened; where it
+    // is not (a link of the system's own that names no path), the name is
+    // written directly.
+    replace_ = false;
+    return true;
   }
-  replacedPath_ = path;
+  replacedPath_ = end.Path;
   return true;
 }
 
@@ -121,7 +98,7 @@ bool DictionaryTarget::Open(std::uint8_t mode, FileBlock* block,
     if (status != 0) return Fail(status);
   }
   if (replace_) {
-    std::string name = DirectoryPart(replacedPath_) + kNewFilePrefix + UniqueNameMark;
+    std::string name = std::string(DirectoryPart(replacedPath_)) + kNewFilePrefix + UniqueNameMark;
     OsHandle handle = 0;
     // An interrupt between the creation and the note of the name would
     // leave the file behind.

@@ -1,68 +1,33 @@
 #include "programs/prepare/output_file.h"
 
 #include <cerrno>
-#include <vector>
+
+#include "buffile/path_links.h"
 
 namespace lexiform::prepare {
 
 namespace {
 
-// Links followed before the name is taken for a loop, as the system does.
-constexpr int kMostLinks = 40;
-constexpr std::uint16_t kLinkRoom = 4096;
 // The most one write service call takes.
 constexpr std::uint16_t kWritePiece = 0xF000;
-
-std::string_view DirectoryOf(std::string_view path) {
-  const std::string_view::size_type slash = path.rfind('/');
-  return slash == std::string_view::npos ? std::string_view() : path.substr(0, slash + 1);
-}
-
-// The name the links from `path` end at, in `target`; `exists` tells
-// whether a file is there, and `identity` which one.
-Status FollowLinks(std::string_view path, std::string& target, bool& exists,
-                   FileIdentity& identity) {
-  const OsFileServices& os = CurrentOsServices();
-  target = path;
-  for (int hop = 0; hop <= kMostLinks; ++hop) {
-    Status status = os.IdentifyPath(target.c_str(), false, &identity);
-    if (status == ENOENT) {
-      exists = false;
-      return 0;
-    }
-    if (status != 0) return status;
-    if (identity.Type != FileType::SymbolicLink) {
-      exists = true;
-      return 0;
-    }
-    std::vector<char> link(kLinkRoom);
-    std::uint16_t length = 0;
-    status = os.ReadLink(target.c_str(), link.data(), kLinkRoom, &length);
-    if (status != 0) return status;
-    std::string next(link.data(), length);
-    if (!next.empty() && next[0] != '/') next = std::string(DirectoryOf(target)) + next;
-    target = next;
-  }
-  return ELOOP;
-}
 
 }  // namespace
 
 Status OutputFile::IsFile(std::string_view path, const FileIdentity& input, bool& same) {
-  std::string target;
-  bool exists = false;
-  FileIdentity identity;
-  Status status = FollowLinks(path, target, exists, identity);
-  same = status == 0 && exists && SameFile(identity, input);
+  LinkEnd end;
+  Status status = FollowLinks(path, end);
+  same = status == 0 && end.Exists && SameFile(end.Identity, input);
   return status;
 }
 
 Status OutputFile::Begin(std::string_view path) {
   Abandon();
   const OsFileServices& os = CurrentOsServices();
-  bool exists = false;
-  FileIdentity old;
-  if (Status status = FollowLinks(path, target_, exists, old)) return status;
+  LinkEnd end;
+  if (Status status = FollowLinks(path, end)) return status;
+  target_ = end.Path;
+  const bool exists = end.Exists;
+  const FileIdentity& old = end.Identity;
   if (exists && old.Type == FileType::Directory) return EISDIR;
 
   if (exists && old.Type != FileType::Regular) {
@@ -77,7 +42,7 @@ Status OutputFile::Begin(std::string_view path) {
     os.Close(probe);
   }
 
-  const std::string_view directory = DirectoryOf(target_);
+  const std::string_view directory = DirectoryPart(target_);
   std::string name(directory);
   name.append(".").append(std::string_view(target_).substr(directory.size()));
   name.append(".").append(UniqueNameMark);
