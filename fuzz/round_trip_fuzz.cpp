@@ -10,9 +10,11 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "dictionary/dictionary_format.h"
 #include "driver/console.h"
 #include "fuzz/fuzz_check.h"
 #include "programs/dump/run_dump.h"
@@ -29,10 +31,8 @@ using lexiform::testing::Bytes;
 const std::string kList = "list";
 const std::string kDictionary = "dict";
 const std::string kAgain = "again";
-constexpr std::size_t kMaxWord = 30;
-constexpr std::uint8_t kLastStorable = 0xA8;
-constexpr std::uint8_t kLastControl = 0x1A;
-const std::string kTokens = "\"#$%&()*+^";
+// Control bytes up to this one read as doubled letters.
+constexpr std::uint8_t kLastControl = 'z' - lexiform::DoubledLetterBase;
 // Digits and signs stored with the code of an accented letter.
 constexpr std::uint8_t kFirstShared = 0x30;
 constexpr std::uint8_t kLastShared = 0x40;
@@ -40,12 +40,17 @@ constexpr std::uint8_t kLastShared = 0x40;
 // No control byte (NUL, which no argument holds, included), no token
 // character, no byte a tail cannot store, no one-letter word of 0x80 or
 // above.
+bool IsToken(std::uint8_t b) {
+  return std::any_of(std::begin(lexiform::SuffixTokens), std::end(lexiform::SuffixTokens),
+                     [b](const lexiform::SuffixToken& t) { return t.Token == b; });
+}
+
 bool Plain(const std::string& word) {
-  if (word.empty() || word.size() > kMaxWord) return false;
-  if (word.size() == 1 && static_cast<std::uint8_t>(word[0]) >= 0x80) return false;
+  if (word.empty() || word.size() > lexiform::MaxWordLength) return false;
+  if (word.size() == 1 && static_cast<std::uint8_t>(word[0]) >= lexiform::SingleLetterFlag) return false;
   for (char c : word) {
     auto b = static_cast<std::uint8_t>(c);
-    if (b <= kLastControl || b > kLastStorable || kTokens.find(c) != std::string::npos) return false;
+    if (b <= kLastControl || b > lexiform::AccentLast || IsToken(b)) return false;
   }
   return true;
 }
@@ -53,7 +58,7 @@ bool Plain(const std::string& word) {
 bool SharesCodes(const std::vector<std::string>& words) {
   for (const std::string& w : words) {
     // A one-letter record of 0x80 to 0xA8 reads as the accented letter.
-    if (w.size() == 1 && (static_cast<std::uint8_t>(w[0]) | 0x80) <= kLastStorable) return true;
+    if (w.size() == 1 && (static_cast<std::uint8_t>(w[0]) | lexiform::SingleLetterFlag) <= lexiform::AccentLast) return true;
     for (char c : w) {
       auto b = static_cast<std::uint8_t>(c);
       if (w.size() > 1 && b >= kFirstShared && b <= kLastShared) return true;
