@@ -12,7 +12,6 @@
 // maximum length of fuzz/compile.options.
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <set>
 #include <string>
 #include <vector>
@@ -20,6 +19,7 @@
 #include "dictionary/writer/word_record.h"
 #include "driver/console.h"
 #include "fuzz/fuzz_check.h"
+#include "tests/e2e/console_text.h"
 #include "tests/support/fake_driver_io.h"
 #include "tests/support/fake_os.h"
 
@@ -37,7 +37,6 @@ constexpr std::uint8_t kFlag = 0x80;
 constexpr std::uint8_t kPlural = 0x21;
 constexpr std::uint8_t kLongestPrefix = 29;
 constexpr std::size_t kLongestTail = 30;
-constexpr int kProgressEvery = 92;
 
 struct Walk {
   std::set<std::uint32_t> starts;
@@ -93,17 +92,6 @@ void CheckIndex(const Bytes& file, const Walk& walk) {
       last = entry;
     }
   }
-}
-
-std::string CompletedConsole(int counted) {
-  std::string out = std::string(lexiform::BannerText) + lexiform::ConsoleLineEnd;
-  char buffer[32];
-  for (int shown = kProgressEvery; shown <= counted; shown += kProgressEvery) {
-    std::snprintf(buffer, sizeof buffer, "%6d\b\b\b\b\b\b", shown);
-    out += buffer;
-  }
-  std::snprintf(buffer, sizeof buffer, "%6d words.\r\n", counted);
-  return out + buffer;
 }
 
 bool EndsWithInvalidCharacter(const std::string& out) {
@@ -162,6 +150,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const Bytes& dictionary = result.dictionary;
   Walk walk = WalkRecords(dictionary);
   CheckIndex(dictionary, walk);
-  FUZZ_CHECK(result.out == CompletedConsole(walk.counted));
+  FUZZ_CHECK(result.out == lexiform::testing::CompletedConsole(walk.counted));
   return 0;
 }
