@@ -24,8 +24,7 @@ struct DriverState {
   WordString CurWord;               // the line just read, lowered in place
   std::int32_t WordCount = 0;       // compiled words of two or more letters
   std::uint8_t ProgressTick = 0;    // counted words since the last display
-  std::uint8_t CurLength = 0;
-  std::uint8_t PrevLength = 0;
+  std::uint8_t LastRecordSize = 0;  // bytes of the last record written
 };
 
 }  // namespace lexiform

@@ -5,11 +5,13 @@
 #include <new>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "lexiform_version.h"
 
 #include "dictionary/writer/pair_index.h"
+#include "dictionary/writer/shared_prefix.h"
 #include "dictionary/writer/word_record.h"
 #include "driver/console.h"
 #include "driver/dictionary_target.h"
@@ -169,6 +171,7 @@ int Run::Steps() {
   if (builder_.LastTellStatus != 0) return CouldNotWrite();
   std::uint8_t seed = SeedRecord;
   state_.Status = BufWrite(state_.OutputFile, &seed, 1, 0);
+  state_.LastRecordSize = 1;
   if (state_.Status != 0) return CouldNotWrite();
 
   if (int exit = Compile(); exit != ExitSuccess) return exit;
@@ -207,37 +210,47 @@ int Run::Compile() {
   Status status = s.Status;
   std::int32_t count = s.WordCount;
   std::uint8_t tick = s.ProgressTick;
-  std::uint8_t curLength = s.CurLength;
-  std::uint8_t prevLength = s.PrevLength;
+  std::uint8_t recordSize = s.LastRecordSize;
+  // A word taken becomes the previous word by the two strings changing
+  // places, not by a copy: the next line is read over the older word.
+  WordString* line = &s.CurWord;
+  WordString* previous = &s.PrevWord;
   auto Keep = [&] {
     s.Status = status;
     s.WordCount = count;
     s.ProgressTick = tick;
-    s.CurLength = curLength;
-    s.PrevLength = prevLength;
+    s.LastRecordSize = recordSize;
+    if (line != &s.CurWord) std::swap(s.CurWord, s.PrevWord);
   };
   for (;;) {
-    status = ReadLoweredLine(input, s.CurWord);
-    curLength = s.CurWord.Length();
-    prevLength = s.PrevWord.Length();
+    status = ReadLoweredLine(input, *line);
     if (status == BufStatusEof) return Keep(), ExitSuccess;
     // A read error is not the end of the list: what was compiled so far
     // would pass for the whole dictionary.
     if (status != 0) return Keep(), CouldNotRead();
 
-    if (JudgeLine(s.CurWord, s.PrevWord) != LineFate::Word) continue;
+    const std::uint8_t length = line->Length();
+    const std::uint8_t previousLength = previous->Length();
+    // The bytes shared with the previous word tell whether the line
+    // repeats it, and become the record's prefix byte.
+    std::uint8_t shared = 0;
+    const LineFate fate = JudgeLineBy(length, [&] {
+      shared = SharedPrefix(*previous, previousLength, *line, length);
+      return shared == length && length == previousLength;
+    });
+    if (fate != LineFate::Word) continue;
 
-    if (!IndexWord(builder_, s.CurWord, output)) {
-      return Keep(), Fatal(WordTooLongMessage, s.CurWord.View());
-    }
     // Without the record's offset its index entries would be wrong.
-    if (builder_.LastTellStatus != 0) return Keep(), CouldNotWrite();
+    if (Status told = IndexNextWord(builder_, *line, shared, output); told != 0) {
+      return Keep(), CouldNotWrite(told);
+    }
     RecordResult result =
-        EncodeWordRecord(s.CurWord, curLength, s.PrevWord, prevLength, output, status);
+        EncodeRecordAfter(*line, length, shared, previousLength, output, status, recordSize);
     if (result == RecordResult::InvalidCharacter) {
       return Keep(), Fatal(InvalidCharacterMessage, std::to_string(count + 1));
     }
     if (status != 0) return Keep(), CouldNotWrite();
+    std::swap(line, previous);
     if (result == RecordResult::Counted) {
       ++count;
       if (++tick >= ProgressEvery) {
@@ -253,6 +266,9 @@ int Run::Complete() {
   if (!console_.Closing(s.WordCount)) return ConsoleFailed();
   // Everything of the list has been read; its close cannot lose anything.
   s.Status = BufClose(s.InputFile);
+  // The last row's remaining columns take the last record's offset.
+  s.Status = IndexLastRecord(builder_, s.OutputFile, s.LastRecordSize);
+  if (s.Status != 0) return CouldNotWrite(s.Status);
   IndexFinish(builder_);
   s.Status = BufSeek(s.OutputFile, SeekFromStart, 0, 0);
   if (s.Status != 0) return CouldNotWrite(s.Status);

@@ -19,11 +19,21 @@ enum class LineFate {
 
 // `line` is already lowered; `previous` is the last word taken ("a" before
 // the first line).
-inline LineFate JudgeLine(const WordString& line, const WordString& previous) {
-  if (line.Length() < MinWordLength) return LineFate::Empty;
-  if (line.Length() > MaxWordLength) return LineFate::TooLong;
-  if (line == previous) return LineFate::SameAsPrevious;
+inline LineFate JudgeLine(const WordString& line, const WordString& previous);
+
+// The same rule for a caller that compares the line with the previous
+// word in its own way: `sameAsPrevious()` is asked only about a line of 1
+// to 30 bytes.
+template <typename SameAsPrevious>
+inline LineFate JudgeLineBy(std::uint8_t length, SameAsPrevious sameAsPrevious) {
+  if (length < MinWordLength) return LineFate::Empty;
+  if (length > MaxWordLength) return LineFate::TooLong;
+  if (sameAsPrevious()) return LineFate::SameAsPrevious;
   return LineFate::Word;
+}
+
+inline LineFate JudgeLine(const WordString& line, const WordString& previous) {
+  return JudgeLineBy(line.Length(), [&] { return line == previous; });
 }
 
 }  // namespace lexiform

@@ -53,6 +53,14 @@ void IndexEntries(IndexBuilder& Builder, const WordString& Word) {
   }
 }
 
+Status IndexLastRecord(IndexBuilder& Builder, FileBlock* OutputFile, std::uint8_t RecordSize) {
+  std::uint16_t low = 0;
+  std::uint16_t high = 0;
+  if (Status status = BufTell(OutputFile, &low, &high); status != 0) return status;
+  Builder.LastPos = JoinHalves(low, high) - RecordSize;
+  return 0;
+}
+
 void IndexFinish(IndexBuilder& Builder) {
   FillColumns(Builder.Index, Builder.CurRow, Builder.NextCol, LastIndexLetter,
               Builder.LastPos);

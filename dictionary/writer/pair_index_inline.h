@@ -12,6 +12,24 @@
 
 namespace lexiform {
 
+namespace pair_index {
+
+// The letters of a word that choose its entry: its row and its column.
+inline constexpr std::uint8_t EntryLetters = 2;
+
+// Whether IndexEntries would change anything for a word of 1 to 30
+// bytes: a one-letter word may open a row; a longer one sets columns only
+// in the current row and past the columns set (a second byte past z has
+// no column).
+inline bool SetsEntries(const IndexBuilder& Builder, const WordString& Word) {
+  if (Word.Length() < EntryLetters) return true;
+  const std::uint8_t second = AccentFold(Word[1]);
+  return AccentFold(Word[0]) == Builder.CurRow && second >= Builder.NextCol &&
+         second <= LastIndexLetter;
+}
+
+}  // namespace pair_index
+
 inline bool IndexWord(IndexBuilder& Builder, const WordString& Word,
                       FileBlock* OutputFile) {
   std::uint16_t low = 0;
@@ -20,17 +38,21 @@ inline bool IndexWord(IndexBuilder& Builder, const WordString& Word,
   if (Builder.LastTellStatus == 0) Builder.LastPos = JoinHalves(low, high);
   if (Word.Length() > MaxWordLength) return false;
   if (Word.Length() == 0) return true;
-  if (Word.Length() >= 2) {
-    // Another row's word, or a column already set (a second byte past z
-    // has no column).
-    std::uint8_t second = AccentFold(Word[1]);
-    if (AccentFold(Word[0]) != Builder.CurRow || second < Builder.NextCol ||
-        second > LastIndexLetter) {
-      return true;
-    }
-  }
+  if (!pair_index::SetsEntries(Builder, Word)) return true;
   IndexEntries(Builder, Word);
   return true;
+}
+
+inline Status IndexNextWord(IndexBuilder& Builder, const WordString& Word,
+                            std::uint8_t Shared, FileBlock* OutputFile) {
+  if (Shared >= pair_index::EntryLetters) [[likely]] return 0;
+  if (!pair_index::SetsEntries(Builder, Word)) return 0;
+  std::uint16_t low = 0;
+  std::uint16_t high = 0;
+  if (Status status = BufTell(OutputFile, &low, &high); status != 0) return status;
+  Builder.LastPos = JoinHalves(low, high);
+  IndexEntries(Builder, Word);
+  return 0;
 }
 
 }  // namespace lexiform

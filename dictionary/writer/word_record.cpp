@@ -41,15 +41,28 @@ constexpr std::uint16_t kRecordRoom = 1 + TailCodeRoom;
 RecordResult EncodeWordRecord(const WordString& CurWord, std::uint8_t CurLength,
                               WordString& PrevWord, std::uint8_t PrevLength,
                               FileBlock* OutputFile, Status& LastWriteStatus) {
+  std::uint8_t size = 0;
   if (CurLength == 1) {
     PrevWord.Assign(CurWord);
+    return EncodeRecordAfter(CurWord, CurLength, 0, PrevLength, OutputFile, LastWriteStatus, size);
+  }
+  const std::uint8_t shared = SharedPrefix(PrevWord, PrevWord.Length(), CurWord, CurLength);
+  PrevWord.AssignShort(CurWord);
+  return EncodeRecordAfter(CurWord, CurLength, shared, PrevLength, OutputFile, LastWriteStatus,
+                           size);
+}
+
+RecordResult EncodeRecordAfter(const WordString& CurWord, std::uint8_t CurLength,
+                               std::uint8_t Shared, std::uint8_t PrevLength,
+                               FileBlock* OutputFile, Status& LastWriteStatus,
+                               std::uint8_t& RecordSize) {
+  if (CurLength == 1) {
     std::uint8_t record = CurWord[0] | SingleLetterFlag;
     LastWriteStatus = BufWrite(OutputFile, &record, 1, 0);
+    RecordSize = 1;
     return RecordResult::NotCounted;
   }
-
-  std::uint8_t prefixLength = SharedPrefix(PrevWord, PrevWord.Length(), CurWord, CurLength);
-  PrevWord.AssignShort(CurWord);
+  std::uint8_t prefixLength = Shared;
   const std::uint8_t* tail = CurWord.Text() + prefixLength;
   int tailLength = CurLength - prefixLength;
 
@@ -70,12 +83,14 @@ RecordResult EncodeWordRecord(const WordString& CurWord, std::uint8_t CurLength,
       return RecordResult::InvalidCharacter;
     }
     room[0] = plural ? PluralRecord : prefixLength;
-    BufCommit(OutputFile, static_cast<std::uint16_t>(plural ? 1 : 1 + n));
+    RecordSize = static_cast<std::uint8_t>(plural ? 1 : 1 + n);
+    BufCommit(OutputFile, RecordSize);
     return RecordResult::Counted;
   }
 
   if (plural) {
     std::uint8_t record = PluralRecord;
+    RecordSize = 1;
     LastWriteStatus = BufWrite(OutputFile, &record, 1, 0);
     return RecordResult::Counted;
   }
@@ -86,6 +101,7 @@ RecordResult EncodeWordRecord(const WordString& CurWord, std::uint8_t CurLength,
   std::uint8_t code[TailCodeRoom];
   int n = CodeTail(tail, tailLength, code);
   if (n < 0) return RecordResult::InvalidCharacter;
+  RecordSize = static_cast<std::uint8_t>(1 + n);
   LastWriteStatus = BufWrite(OutputFile, code, static_cast<std::uint16_t>(n), 0);
   return RecordResult::Counted;
 }

@@ -40,5 +40,14 @@ inline constexpr char InvalidCharacterMessage[] = "Invalid character in word ";
 RecordResult EncodeWordRecord(const WordString& CurWord, std::uint8_t CurLength,
                               WordString& PrevWord, std::uint8_t PrevLength,
                               FileBlock* OutputFile, Status& LastWriteStatus);
+// The record of `CurWord` as EncodeWordRecord writes it, for a caller that
+// has already taken `Shared`, the leading bytes the word shares with the
+// word before it (of `PrevLength` bytes), and keeps that word itself.
+// `RecordSize` receives the bytes of a written record (prefix byte
+// included), so that its offset follows from the position after it.
+RecordResult EncodeRecordAfter(const WordString& CurWord, std::uint8_t CurLength,
+                               std::uint8_t Shared, std::uint8_t PrevLength,
+                               FileBlock* OutputFile, Status& LastWriteStatus,
+                               std::uint8_t& RecordSize);
 
 }  // namespace lexiform

@@ -226,20 +226,20 @@ struct LargeCase {
   std::uint64_t distance;  // from the end of the 32-bit range
   std::string lastLine;
   std::string err;
-  bool buffered;  // nothing was written out before the overflow
+  std::size_t writes;  // of the dictionary, the last one refused
 };
 
 TEST(DictionaryTarget, PositionsPastFourGibFail) {
   const std::string tooLarge = "the dictionary format cannot hold a file of 4 GiB or more";
   const LargeCase cases[] = {
-      // Everything up to the overflow is still in the 9980-byte buffer:
-      // only the told position, pending bytes included, shows it.
+      // The overflow comes inside the first 9980-byte buffer: its write
+      // is refused, and nothing reaches the file.
       {"dictionary, buffered", false, 9000, "Could not write dict",
-       "lexiform: dict: " + tooLarge + "\n", true},
+       "lexiform: dict: " + tooLarge + "\n", 1},
       {"dictionary, partly written out", false, 15000, "Could not write dict",
-       "lexiform: dict: " + tooLarge + "\n", false},
+       "lexiform: dict: " + tooLarge + "\n", 2},
       {"word list", true, 30000, "Could not read list",
-       "lexiform: list: a word list of 4 GiB or more cannot be read\n", false},
+       "lexiform: list: a word list of 4 GiB or more cannot be read\n", 0},
   };
   for (bool published : {true, false}) {
     for (const LargeCase& c : cases) {
@@ -261,7 +261,7 @@ TEST(DictionaryTarget, PositionsPastFourGibFail) {
       EXPECT_EQ(io.Out.find("words."), std::string::npos) << "the run stopped at once";
       EXPECT_EQ(io.Err, c.err);
       if (!c.listNearTheEnd) {
-        EXPECT_EQ(os.CountOf(OsCall::Write) == 0, c.buffered);
+        EXPECT_EQ(os.CountOf(OsCall::Write), c.writes);
       }
       EXPECT_EQ(os.Names(), (std::vector<std::string>{"dict", "list"}));
       EXPECT_EQ(ToString(os.File("dict")), kOld);

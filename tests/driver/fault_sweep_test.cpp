@@ -275,8 +275,8 @@ TEST_F(FaultSweep, ReferenceRunCrossesSeveralBuffersOfBothFiles) {
               << clean.dictionary.size() << " bytes\n";
   }
   EXPECT_TRUE(references_[0].outcome.dictionary == references_[1].outcome.dictionary);
-  EXPECT_GT(references_[0].outcome.calls.size(), references_[1].outcome.calls.size() + kWords / 2)
-      << "without published positions every record's position is asked for";
+  EXPECT_GT(references_[0].outcome.calls.size(), references_[1].outcome.calls.size())
+      << "without published positions the offsets of the index entries are asked for";
 }
 
 // The kinds of fault applied at each call k.
