@@ -11,8 +11,8 @@
 #include "lexiform_version.h"
 
 #include "dictionary/writer/pair_index.h"
-#include "dictionary/writer/shared_prefix.h"
 #include "dictionary/writer/word_record.h"
+#include "driver/compile_loop.h"
 #include "driver/console.h"
 #include "driver/dictionary_target.h"
 #include "driver/driver_state.h"
@@ -201,64 +201,34 @@ int Run::Open() {
 
 int Run::Compile() {
   DriverState& s = state_;
-  // The per-word values are kept in locals while the loop runs, so that
-  // they need not be loaded again after every byte stored through a
-  // pointer (which may alias them); Keep() puts them back into the state
-  // whenever the loop is left, before anything else reads them.
-  FileBlock* const input = s.InputFile;
-  FileBlock* const output = s.OutputFile;
-  Status status = s.Status;
-  std::int32_t count = s.WordCount;
-  std::uint8_t tick = s.ProgressTick;
-  std::uint8_t recordSize = s.LastRecordSize;
-  // A word taken becomes the previous word by the two strings changing
-  // places, not by a copy: the next line is read over the older word.
-  WordString* line = &s.CurWord;
-  WordString* previous = &s.PrevWord;
-  auto Keep = [&] {
-    s.Status = status;
-    s.WordCount = count;
-    s.ProgressTick = tick;
-    s.LastRecordSize = recordSize;
-    if (line != &s.CurWord) std::swap(s.CurWord, s.PrevWord);
-  };
-  for (;;) {
-    status = ReadLoweredLine(input, *line);
-    if (status == BufStatusEof) return Keep(), ExitSuccess;
-    // A read error is not the end of the list: what was compiled so far
-    // would pass for the whole dictionary.
-    if (status != 0) return Keep(), CouldNotRead();
-
-    const std::uint8_t length = line->Length();
-    const std::uint8_t previousLength = previous->Length();
-    // The bytes shared with the previous word tell whether the line
-    // repeats it, and become the record's prefix byte.
-    std::uint8_t shared = 0;
-    const LineFate fate = JudgeLineBy(length, [&] {
-      shared = SharedPrefix(*previous, previousLength, *line, length);
-      return shared == length && length == previousLength;
-    });
-    if (fate != LineFate::Word) continue;
-
-    // Without the record's offset its index entries would be wrong.
-    if (Status told = IndexNextWord(builder_, *line, shared, output); told != 0) {
-      return Keep(), CouldNotWrite(told);
-    }
-    RecordResult result =
-        EncodeRecordAfter(*line, length, shared, previousLength, output, status, recordSize);
-    if (result == RecordResult::InvalidCharacter) {
-      return Keep(), Fatal(InvalidCharacterMessage, std::to_string(count + 1));
-    }
-    if (status != 0) return Keep(), CouldNotWrite();
-    std::swap(line, previous);
-    if (result == RecordResult::Counted) {
-      ++count;
-      if (++tick >= ProgressEvery) {
-        tick = 0;
-        if (!console_.Progress(count)) return Keep(), ConsoleFailed();
-      }
-    }
+  WordLoop loop;
+  loop.Input = s.InputFile;
+  loop.Output = s.OutputFile;
+  loop.Line = &s.CurWord;
+  loop.Previous = &s.PrevWord;
+  loop.Count = s.WordCount;
+  loop.Tick = s.ProgressTick;
+  loop.RecordSize = s.LastRecordSize;
+  const LoopStop stop = CompileWords(loop, builder_, console_);
+  s.Status = loop.Status;
+  s.WordCount = loop.Count;
+  s.ProgressTick = loop.Tick;
+  s.LastRecordSize = loop.RecordSize;
+  if (loop.Previous != &s.PrevWord) std::swap(s.CurWord, s.PrevWord);
+  switch (stop) {
+    case LoopStop::EndOfList:
+      return ExitSuccess;
+    case LoopStop::ReadFailed:
+      return CouldNotRead();
+    case LoopStop::TellFailed:
+    case LoopStop::WriteFailed:
+      return CouldNotWrite(s.Status);
+    case LoopStop::InvalidCharacter:
+      return Fatal(InvalidCharacterMessage, std::to_string(s.WordCount + 1));
+    case LoopStop::ConsoleFailed:
+      return ConsoleFailed();
   }
+  return ExitFatal;
 }
 
 int Run::Complete() {

@@ -56,11 +56,13 @@ inline bool IndexWord(IndexBuilder& Builder, const WordString& Word,
 // IndexWord for the compiler's loop, which knows more of the word: it has
 // 1 to 30 bytes and its first `Shared` bytes are those of the word noted
 // before it. A word that shares two bytes sets no entry (the word before
-// it set any there were), and the output's position is told only for a
-// word that sets entries, whose offset LastPos then holds. Returns the
-// tell's status; a word whose position cannot be told sets no entry.
+// it set any there were), and the offset of the word's record is asked of
+// `TellOffset(std::uint32_t& offset)`, which returns a Status, only for a
+// word that sets entries; LastPos then holds it. Returns the tell's
+// status; a word whose offset cannot be told sets no entry.
+template <typename TellOffset>
 inline Status IndexNextWord(IndexBuilder& Builder, const WordString& Word,
-                            std::uint8_t Shared, FileBlock* OutputFile);
+                            std::uint8_t Shared, TellOffset Tell);
 // Sets LastPos to the offset of the record of `RecordSize` bytes that
 // ends at the output's current write position: the last word noted by
 // IndexNextWord, before IndexFinish. Returns the tell's status.

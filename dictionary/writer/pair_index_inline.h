@@ -1,6 +1,7 @@
-// The body of IndexWord: inline, with the test that the word sets no
-// entry, which holds for nearly every word of a sorted list; only the
-// words that open a row or set columns go on to IndexEntries. Included by
+// The bodies of IndexWord and IndexNextWord: inline, with the test that
+// the word sets no entry, which holds for nearly every word of a sorted
+// list; only the words that open a row or set columns go on to
+// IndexEntries. Included by
 // pair_index.h; the contract is there.
 #pragma once
 
@@ -43,14 +44,14 @@ inline bool IndexWord(IndexBuilder& Builder, const WordString& Word,
   return true;
 }
 
+template <typename TellOffset>
 inline Status IndexNextWord(IndexBuilder& Builder, const WordString& Word,
-                            std::uint8_t Shared, FileBlock* OutputFile) {
+                            std::uint8_t Shared, TellOffset Tell) {
   if (Shared >= pair_index::EntryLetters) [[likely]] return 0;
   if (!pair_index::SetsEntries(Builder, Word)) return 0;
-  std::uint16_t low = 0;
-  std::uint16_t high = 0;
-  if (Status status = BufTell(OutputFile, &low, &high); status != 0) return status;
-  Builder.LastPos = JoinHalves(low, high);
+  std::uint32_t offset = 0;
+  if (Status status = Tell(offset); status != 0) return status;
+  Builder.LastPos = offset;
   IndexEntries(Builder, Word);
   return 0;
 }

@@ -31,13 +31,6 @@ std::uint8_t SharedPrefixByteByByte(const WordString& a, int aLength, const Word
   return static_cast<std::uint8_t>(n);
 }
 
-namespace {
-
-// The prefix byte, the room the tail coder needs, to be built in place.
-constexpr std::uint16_t kRecordRoom = 1 + TailCodeRoom;
-
-}  // namespace
-
 RecordResult EncodeWordRecord(const WordString& CurWord, std::uint8_t CurLength,
                               WordString& PrevWord, std::uint8_t PrevLength,
                               FileBlock* OutputFile, Status& LastWriteStatus) {
@@ -65,25 +58,18 @@ RecordResult EncodeRecordAfter(const WordString& CurWord, std::uint8_t CurLength
   std::uint8_t prefixLength = Shared;
   const std::uint8_t* tail = CurWord.Text() + prefixLength;
   int tailLength = CurLength - prefixLength;
-
-  // One test, not three in turn: whether a word is the plural of the one
-  // before is as good as a coin toss.
-  const bool plural = (tailLength == 1) & (tail[0] == 's') & (CurLength == PrevLength + 1);
+  const bool plural = word_record::IsPluralTail(tail, tailLength, CurLength, PrevLength);
 
   // Nearly always the buffer has room to spare: the record is built where
-  // it goes, with the same effect as the writes below. The tail of a
-  // plural ("s") is coded as well, so that both kinds of record take the
-  // same path; only the record's first byte and its length differ.
-  if (std::uint8_t* room = BufReserve(OutputFile, kRecordRoom)) {
+  // it goes, with the same effect as the writes below.
+  if (std::uint8_t* room = BufReserve(OutputFile, RecordRoom)) {
     LastWriteStatus = 0;
-    int n = CodeTail(tail, tailLength, room + 1);
-    if (n < 0) {
-      room[0] = prefixLength;
+    const int size = BuildRecordInRoom(CurWord, CurLength, Shared, PrevLength, room);
+    if (size < 0) {
       BufCommit(OutputFile, 1);
       return RecordResult::InvalidCharacter;
     }
-    room[0] = plural ? PluralRecord : prefixLength;
-    RecordSize = static_cast<std::uint8_t>(plural ? 1 : 1 + n);
+    RecordSize = static_cast<std::uint8_t>(size);
     BufCommit(OutputFile, RecordSize);
     return RecordResult::Counted;
   }

@@ -15,6 +15,7 @@
 #include "buffile/file_block.h"
 #include "buffile/word_string.h"
 #include "dictionary/dictionary_format.h"
+#include "dictionary/writer/tail_encoder.h"
 
 namespace lexiform {
 
@@ -40,6 +41,15 @@ inline constexpr char InvalidCharacterMessage[] = "Invalid character in word ";
 RecordResult EncodeWordRecord(const WordString& CurWord, std::uint8_t CurLength,
                               WordString& PrevWord, std::uint8_t PrevLength,
                               FileBlock* OutputFile, Status& LastWriteStatus);
+// Bytes a record is built in: the prefix byte and the room the tail coder
+// needs.
+inline constexpr std::uint16_t RecordRoom = 1 + TailCodeRoom;
+// The record that EncodeRecordAfter writes, built in `Room`, which has
+// RecordRoom bytes: returns its size, or -1 when the tail holds a byte
+// above 0xA8 (`Room[0]` then holds the prefix byte, the one byte the
+// writes would have handed on).
+inline int BuildRecordInRoom(const WordString& CurWord, std::uint8_t CurLength,
+                             std::uint8_t Shared, std::uint8_t PrevLength, std::uint8_t* Room);
 // The record of `CurWord` as EncodeWordRecord writes it, for a caller that
 // has already taken `Shared`, the leading bytes the word shares with the
 // word before it (of `PrevLength` bytes), and keeps that word itself.
@@ -51,3 +61,5 @@ RecordResult EncodeRecordAfter(const WordString& CurWord, std::uint8_t CurLength
                                std::uint8_t& RecordSize);
 
 }  // namespace lexiform
+
+#include "dictionary/writer/word_record_inline.h"

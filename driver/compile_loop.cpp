@@ -1,0 +1,121 @@
+#include "driver/compile_loop.h"
+
+#include <utility>
+
+#include "dictionary/writer/shared_prefix.h"
+#include "dictionary/writer/word_record.h"
+#include "driver/driver_state.h"
+#include "wordlist/lowered_line.h"
+#include "wordlist/word_acceptance.h"
+
+namespace lexiform {
+
+namespace {
+
+// The output block's free space, as BufReserve would hand it out, with the
+// bytes built there and not yet committed.
+class RecordRoomCursor {
+ public:
+  explicit RecordRoomCursor(FileBlock* block) : block_(block) { Reload(); }
+  // A record is built in place when BufReserve(RecordRoom) would give room.
+  bool HasRoom() const { return end_ - at_ > RecordRoom; }
+  std::uint8_t* At() const { return at_; }
+  void Advance(int bytes) { at_ += bytes; }
+  // Hands the bytes built to the block, as BufCommit.
+  void Commit() {
+    BufCommit(block_, static_cast<std::uint16_t>(at_ - (BlockBytes(block_) + block_->Pos)));
+  }
+  // After the block was written through directly.
+  void Reload() {
+    at_ = BlockBytes(block_) + block_->Pos;
+    end_ = at_ + block_->Remaining;
+  }
+
+ private:
+  FileBlock* block_;
+  std::uint8_t* at_ = nullptr;
+  std::uint8_t* end_ = nullptr;
+};
+
+}  // namespace
+
+LoopStop CompileWords(WordLoop& Loop, IndexBuilder& Builder, Console& Console) {
+  FileBlock* const input = Loop.Input;
+  FileBlock* const output = Loop.Output;
+  WordString* line = Loop.Line;
+  WordString* previous = Loop.Previous;
+  std::int32_t count = Loop.Count;
+  std::uint8_t tick = Loop.Tick;
+  std::uint8_t recordSize = Loop.RecordSize;
+  Status status = 0;
+  RecordRoomCursor room(output);
+  auto Leave = [&](LoopStop why) {
+    room.Commit();
+    Loop.Line = line;
+    Loop.Previous = previous;
+    Loop.Status = status;
+    Loop.Count = count;
+    Loop.Tick = tick;
+    Loop.RecordSize = recordSize;
+    return why;
+  };
+  auto TellOffset = [&](std::uint32_t& offset) {
+    room.Commit();
+    std::uint16_t low = 0;
+    std::uint16_t high = 0;
+    const Status told = BufTell(output, &low, &high);
+    if (told == 0) offset = JoinHalves(low, high);
+    return told;
+  };
+  for (;;) {
+    status = ReadLoweredLine(input, *line);
+    if (status == BufStatusEof) return Leave(LoopStop::EndOfList);
+    // A read error is not the end of the list: what was compiled so far
+    // would pass for the whole dictionary.
+    if (status != 0) return Leave(LoopStop::ReadFailed);
+
+    const std::uint8_t length = line->Length();
+    const std::uint8_t previousLength = previous->Length();
+    // The bytes shared with the previous word tell whether the line
+    // repeats it, and become the record's prefix byte.
+    std::uint8_t shared = 0;
+    const LineFate fate = JudgeLineBy(length, [&] {
+      shared = SharedPrefix(*previous, previousLength, *line, length);
+      return shared == length && length == previousLength;
+    });
+    if (fate != LineFate::Word) continue;
+
+    // Without the record's offset its index entries would be wrong.
+    if (const Status told = IndexNextWord(Builder, *line, shared, TellOffset); told != 0) {
+      status = told;
+      return Leave(LoopStop::TellFailed);
+    }
+    if (room.HasRoom()) [[likely]] {
+      const int size = BuildRecordInRoom(*line, length, shared, previousLength, room.At());
+      if (size < 0) {
+        room.Advance(1);
+        return Leave(LoopStop::InvalidCharacter);
+      }
+      room.Advance(size);
+      recordSize = static_cast<std::uint8_t>(size);
+    } else {
+      room.Commit();
+      const RecordResult result =
+          EncodeRecordAfter(*line, length, shared, previousLength, output, status, recordSize);
+      room.Reload();
+      if (result == RecordResult::InvalidCharacter) return Leave(LoopStop::InvalidCharacter);
+      if (status != 0) return Leave(LoopStop::WriteFailed);
+    }
+    std::swap(line, previous);
+    // One-letter words are not counted.
+    if (length > 1) {
+      ++count;
+      if (++tick >= ProgressEvery) {
+        tick = 0;
+        if (!Console.Progress(count)) return Leave(LoopStop::ConsoleFailed);
+      }
+    }
+  }
+}
+
+}  // namespace lexiform
