@@ -40,7 +40,6 @@ class RecordRoomCursor {
 }  // namespace
 
 LoopStop CompileWords(WordLoop& Loop, IndexBuilder& Builder, Console& Console) {
-  FileBlock* const input = Loop.Input;
   FileBlock* const output = Loop.Output;
   WordString* line = Loop.Line;
   WordString* previous = Loop.Previous;
@@ -48,8 +47,10 @@ LoopStop CompileWords(WordLoop& Loop, IndexBuilder& Builder, Console& Console) {
   std::uint8_t tick = Loop.Tick;
   std::uint8_t recordSize = Loop.RecordSize;
   Status status = 0;
+  LoweredLineReader lines(Loop.Input);
   RecordRoomCursor room(output);
   auto Leave = [&](LoopStop why) {
+    lines.Sync();
     room.Commit();
     Loop.Line = line;
     Loop.Previous = previous;
@@ -68,7 +69,7 @@ LoopStop CompileWords(WordLoop& Loop, IndexBuilder& Builder, Console& Console) {
     return told;
   };
   for (;;) {
-    status = ReadLoweredLine(input, *line);
+    status = lines.Next(*line);
     if (status == BufStatusEof) return Leave(LoopStop::EndOfList);
     // A read error is not the end of the list: what was compiled so far
     // would pass for the whole dictionary.

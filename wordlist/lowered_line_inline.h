@@ -1,4 +1,4 @@
-// The body of ReadLoweredLine. A line that ends within the line window of
+// The body of LoweredLineReader::Next, and so of ReadLoweredLine. A line that ends within the line window of
 // the read buffer, nearly every line of a word list, is loaded as one
 // vector (two for a line of 16 bytes or more), lowered in the register,
 // its line end found without a branch on the bytes, and stored whole into
@@ -39,13 +39,13 @@ static_assert(LineMax >= LineWindowSize && WordStringCapacity >= LineWindowSize)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Warray-bounds"
 #endif
-inline Status ReadLoweredLine(FileBlock* Block, WordString& Line) {
+inline Status LoweredLineReader::Next(WordString& Line) {
   namespace bv = byte_vector;
   using lowered_line::Lowered;
-  if (Block->Remaining > LineWindowSize) [[likely]] {
-    const std::uint8_t* next = BlockBytes(Block) + Block->Pos;
+  if (remaining_ > LineWindowSize) [[likely]] {
+    const std::uint8_t* next = next_;
     // A line end is no letter, so it is found in the lowered bytes.
-    const ByteVector end = bv::Splat(LineEnd[0]);
+    const ByteVector end = end_;
     const ByteVector low = Lowered(bv::Load(next));
     bv::Store(Line.Text(), low);
     int length = -1;
@@ -60,15 +60,24 @@ inline Status ReadLoweredLine(FileBlock* Block, WordString& Line) {
     }
     if (length >= 0) [[likely]] {
       int used = length + 1;
-      if (next[length + 1] == LineEnd[1]) [[likely]] ++used;
-      Block->Pos = static_cast<std::uint16_t>(Block->Pos + used);
-      Block->Remaining = static_cast<std::uint16_t>(Block->Remaining - used);
+      if (next[length + 1] == second_) [[likely]] ++used;
+      next_ = next + used;
+      remaining_ -= used;
       Line.Bytes[0] = static_cast<std::uint8_t>(length);
       return 0;
     }
   }
-  const Status status = BufReadLine(Block, Line.Bytes, LineMax);
+  Sync();
+  const Status status = BufReadLine(block_, Line.Bytes, LineMax);
   LowerCaseAscii(Line);
+  Reload();
+  return status;
+}
+
+inline Status ReadLoweredLine(FileBlock* Block, WordString& Line) {
+  LoweredLineReader reader(Block);
+  const Status status = reader.Next(Line);
+  reader.Sync();
   return status;
 }
 #if defined(__GNUC__) && !defined(__clang__)
