@@ -1,10 +1,14 @@
 // The index builder and the whole file layout.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <map>
+#include <random>
 
 #include "dictionary/accent_fold.h"
 #include "dictionary/writer/pair_index.h"
+#include "dictionary/writer/shared_prefix.h"
 #include "tests/dictionary/record_writer.h"
 
 namespace lexiform {
@@ -171,6 +175,86 @@ TEST(PairIndex, FailedTellKeepsThePreviousOffset) {
   ASSERT_TRUE(IndexWord(builder, word, out.get()));
   EXPECT_EQ(builder.Index.Get('a', 'b'), 0u) << "the offset of the word before";
   EXPECT_EQ(builder.LastPos, 0u);
+}
+
+// The compiler's loop notes its words with IndexNextWord, telling the
+// offset only for the words that set entries, and IndexLastRecord before
+// IndexFinish: the same table as IndexWord for every word, on sorted and
+// unsorted words with one-letter words, accented bytes and second bytes
+// past z, and records of every size in between.
+TEST(PairIndex, NextWordAndLastRecordGiveWhatIndexWordGives) {
+  const std::string letters = "abcz\x81\x8E{'";
+  std::mt19937 random(17);
+  for (int list = 0; list < 200; ++list) {
+    std::vector<std::string> words;
+    for (int k = 0; k < 60; ++k) {
+      std::string word(1 + random() % 4, 'a');
+      for (char& c : word) c = letters[random() % letters.size()];
+      words.push_back(word);
+    }
+    if (list % 2 == 0) std::sort(words.begin(), words.end());
+    std::vector<std::uint8_t> sizes;
+    for (std::size_t k = 0; k < words.size(); ++k) sizes.push_back(1 + random() % 5);
+
+    testing::FakeOs os;
+    testing::TestBlock plainOut(64);
+    testing::TestBlock loopOut(64);
+    ASSERT_EQ(testing::OpenBlock(plainOut, "plain", 5), 0);
+    ASSERT_EQ(testing::OpenBlock(loopOut, "loop", 5), 0);
+    IndexBuilder plain;
+    IndexBuilder loop;
+    IndexInit(plain);
+    IndexInit(loop);
+    WordString previous;
+    previous.Assign("a");
+    ASSERT_TRUE(IndexWord(plain, previous, plainOut.get()));
+    ASSERT_TRUE(IndexWord(loop, previous, loopOut.get()));
+    const std::uint8_t record[8] = {};
+    ASSERT_EQ(BufWrite(plainOut.get(), record, 1, 0), 0);
+    ASSERT_EQ(BufWrite(loopOut.get(), record, 1, 0), 0);
+    std::uint8_t lastSize = 1;
+    for (std::size_t k = 0; k < words.size(); ++k) {
+      WordString word;
+      word.Assign(words[k]);
+      ASSERT_TRUE(IndexWord(plain, word, plainOut.get()));
+      const std::uint8_t shared =
+          SharedPrefix(previous, previous.Length(), word, word.Length());
+      const Status told = IndexNextWord(loop, word, shared, [&](std::uint32_t& offset) {
+        std::uint16_t low = 0;
+        std::uint16_t high = 0;
+        const Status status = BufTell(loopOut.get(), &low, &high);
+        offset = JoinHalves(low, high);
+        return status;
+      });
+      ASSERT_EQ(told, 0);
+      ASSERT_EQ(BufWrite(plainOut.get(), record, sizes[k], 0), 0);
+      ASSERT_EQ(BufWrite(loopOut.get(), record, sizes[k], 0), 0);
+      lastSize = sizes[k];
+      previous = word;
+    }
+    ASSERT_EQ(IndexLastRecord(loop, loopOut.get(), lastSize), 0);
+    EXPECT_EQ(loop.LastPos, plain.LastPos) << "list " << list;
+    IndexFinish(plain);
+    IndexFinish(loop);
+    ASSERT_EQ(loop.Index.Bytes, plain.Index.Bytes) << "list " << list;
+  }
+}
+
+TEST(PairIndex, NextWordWhoseOffsetCannotBeToldSetsNoEntry) {
+  IndexBuilder builder;
+  IndexInit(builder);
+  WordString word;
+  word.Assign("b");
+  const Status told = IndexNextWord(builder, word, 0, [](std::uint32_t& offset) {
+    offset = 99;
+    return Status{EIO};
+  });
+  EXPECT_EQ(told, EIO);
+  EXPECT_EQ(builder.Index.Bytes, PairIndex{}.Bytes);
+  EXPECT_EQ(builder.NextRow, FirstIndexLetter);
+  // A word sharing its first two bytes asks for nothing.
+  word.Assign("abc");
+  EXPECT_EQ(IndexNextWord(builder, word, 2, [](std::uint32_t&) { return Status{EIO}; }), 0);
 }
 
 TEST(AccentFold, FoldsTheThirtySevenBytes) {
