@@ -3,7 +3,13 @@
 // exit writes nothing more.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
 #include "driver/console.h"
+#include "tests/dictionary/record_writer.h"
 #include "tests/support/fake_driver_io.h"
 #include "tests/support/fake_os.h"
 #include "tests/support/generated_lists.h"
@@ -20,6 +26,47 @@ using testing::RunCompiler;
 using testing::ToString;
 
 const std::string kBanner = std::string(BannerText) + "\r\n";
+
+// The compile loop builds records in the output buffer and tells offsets
+// only for index entries; on a list that fills many buffers, with every
+// kind of line the loop treats on its own (empty, too long, repeated,
+// upper case, one letter, accented, plural), its dictionary is the one
+// the encoder and the index builder give word by word.
+TEST(RunDriver, DictionaryIsTheWordByWordEncodersAcrossManyBuffers) {
+  const std::string alphabet = "aabdeeginorsty'\x81\x8E\x9A";
+  std::mt19937 random(5);
+  std::vector<std::string> lines;
+  for (int k = 0; k < 40000; ++k) {
+    std::string line(random() % 9 == 0 ? 31 + random() % 4 : 1 + random() % 12, 'a');
+    for (char& c : line) c = alphabet[random() % alphabet.size()];
+    if (random() % 50 == 0) line.clear();
+    lines.push_back(line);
+  }
+  std::sort(lines.begin(), lines.end());
+  for (std::size_t k = 0; k + 1 < lines.size(); k += 37) {
+    lines[k + 1] = lines[k] + "s";                       // a plural
+    if (k % 3 == 0) lines[k][0] = 'A' + lines[k][0] % 26;  // upper case
+  }
+  std::string list;
+  std::vector<std::string> taken;
+  std::string previous = "a";
+  for (const std::string& line : lines) {
+    list += line + "\r\n";
+    std::string word = line;
+    for (char& c : word) c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    if (word.empty() || word.size() > 30 || word == previous) continue;
+    taken.push_back(word);
+    previous = word;
+  }
+  const testing::CompiledWords expected = testing::CompileWords(taken);
+  ASSERT_GT(expected.File.size(), 10u * 9980);
+
+  FakeOs os;
+  os.SetFile("list", list);
+  FakeDriverIo io;
+  ASSERT_EQ(RunCompiler(io, {"list", "dict"}), ExitSuccess) << io.Out;
+  EXPECT_TRUE(os.File("dict") == expected.File);
+}
 
 TEST(RunDriver, RefusedMemoryEndsWith203BeforeAnyFileIsTouched) {
   FakeOs os;
