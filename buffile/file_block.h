@@ -129,7 +129,7 @@ Status BufWriteSpill(FileBlock* Block, const void* Source, std::uint16_t Count,
 Status BufSeek(FileBlock* Block, std::uint8_t Method, std::uint16_t OffsetLow,
                std::uint16_t OffsetHigh);
 // The file offset at which the next byte written will land. The compiler
-// tells the position before every record it writes. The file's position
+// tells it for every record an index entry points at. The file's position
 // comes from the services' known positions when they keep them, else from
 // a zero move. An offset that 32 bits cannot hold, the pending bytes
 // counted, fails with EOVERFLOW.

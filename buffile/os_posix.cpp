@@ -3,9 +3,10 @@
 // Handles are 16-bit, so a descriptor above 65535 is closed again and the
 // open fails with EMFILE. The table keeps the file position of every handle
 // it opened: the facility asks for the position (a move of zero from the
-// current position) before every record it writes, and answering that from
-// the kept position costs no system call and works on pipes and FIFOs, where
-// lseek fails. Every other move is a real lseek whose result is kept. A
+// current position) while the records that the index points at are
+// written and before every refill, and answering that from the kept
+// position costs no system call and works on pipes and FIFOs, where lseek
+// fails. Every other move is a real lseek whose result is kept. A
 // descriptor the table did not open (or has closed) has no kept position:
 // every service on it is a real call and gets the system's answer.
 #include <fcntl.h>

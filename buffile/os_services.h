@@ -114,9 +114,9 @@ struct OsFileServices {
 
 // The table every operation of the facility calls through: the POSIX table
 // from the start (set by constant initialisation, before any code runs),
-// another one while an OsServicesGuard lives. The compiler asks for the
-// output's position before every record, so the table is a plain pointer,
-// read inline without a call.
+// another one while an OsServicesGuard lives. Positions are asked for
+// while records are written, so the table is a plain pointer, read inline
+// without a call.
 extern const OsFileServices* CurrentOsTable;
 inline const OsFileServices& CurrentOsServices() { return *CurrentOsTable; }
 

@@ -39,7 +39,9 @@ class RecordRoomCursor {
 
 }  // namespace
 
-LoopStop CompileWords(WordLoop& Loop, IndexBuilder& Builder, Console& Console) {
+// Kept out of its one caller, so that the loop's values have the
+// registers to themselves rather than sharing them with the run's.
+[[gnu::noinline]] LoopStop CompileWords(WordLoop& Loop, IndexBuilder& Builder, Console& Console) {
   FileBlock* const output = Loop.Output;
   WordString* line = Loop.Line;
   WordString* previous = Loop.Previous;

@@ -9,8 +9,9 @@
 // opens or when the builder is finished. The builder owns the table and its
 // row and column state; entries are little-endian, as in the file.
 //
-// This header is the contract; IndexWord's body, which the compiler runs
-// for every word, is in pair_index_inline.h, which it includes at its end.
+// This header is the contract; the bodies of IndexWord and IndexNextWord,
+// one of which runs for every word, are in pair_index_inline.h, which it
+// includes at its end.
 #pragma once
 
 #include <array>
