@@ -39,6 +39,9 @@ constexpr std::uint64_t kNameCharacterCount = sizeof kNameCharacters - 1;
 // Kept position plus one of each handle the table has open, 0 for every
 // other; only pages of handles in use are ever touched.
 std::uint64_t g_position[kHandleLimit];
+// Whether each handle the table has open was found, by Identify, to be a
+// regular file.
+bool g_regular[kHandleLimit];
 
 Status Errno() { return static_cast<Status>(errno); }
 
@@ -55,6 +58,7 @@ Status Adopt(int fd, OsHandle* handle) {
     return EMFILE;
   }
   Keep(static_cast<OsHandle>(fd), 0);
+  g_regular[fd] = false;
   *handle = static_cast<OsHandle>(fd);
   return 0;
 }
@@ -149,6 +153,7 @@ Status PosixIdentify(OsHandle handle, FileIdentity* identity) {
   struct stat info;
   if (::fstat(handle, &info) != 0) return Errno();
   Describe(info, identity);
+  if (Kept(handle)) g_regular[handle] = S_ISREG(info.st_mode);
   return 0;
 }
 
@@ -188,7 +193,9 @@ Status PosixMayWrite(const char* name) {
 // The facility takes a read that brings fewer bytes than it asked for as
 // the end of the file. A pipe or a FIFO hands over only what its writer has
 // written so far, so the read goes on until the request is filled or the
-// data ends; bytes read before a failure are lost with the failure.
+// data ends; bytes read before a failure are lost with the failure. A
+// regular file's short read is its end already, so a handle known to be
+// one is spared the read that would only say so.
 Status PosixRead(OsHandle handle, void* buffer, std::uint16_t count,
                  std::uint16_t* got) {
   std::uint16_t total = 0;
@@ -202,6 +209,7 @@ Status PosixRead(OsHandle handle, void* buffer, std::uint16_t count,
     }
     if (n == 0) break;
     total = static_cast<std::uint16_t>(total + n);
+    if (g_regular[handle]) break;
   }
   // The kernel's position has moved past everything read, a failure or
   // not; the kept position follows it.
@@ -273,6 +281,7 @@ Status PosixClose(OsHandle handle) {
   // Linux, so it is not repeated. The kept position goes with the handle
   // whatever close says.
   g_position[handle] = 0;
+  g_regular[handle] = false;
   if (::close(handle) < 0) return Errno();
   return 0;
 }
