@@ -51,31 +51,15 @@ class RecordRoomCursor {
   Status status = 0;
   LoweredLineReader lines(Loop.Input);
   RecordRoomCursor room(output);
-  auto Leave = [&](LoopStop why) {
-    lines.Sync();
-    room.Commit();
-    Loop.Line = line;
-    Loop.Previous = previous;
-    Loop.Status = status;
-    Loop.Count = count;
-    Loop.Tick = tick;
-    Loop.RecordSize = recordSize;
-    return why;
-  };
-  auto TellOffset = [&](std::uint32_t& offset) {
-    room.Commit();
-    std::uint16_t low = 0;
-    std::uint16_t high = 0;
-    const Status told = BufTell(output, &low, &high);
-    if (told == 0) offset = JoinHalves(low, high);
-    return told;
-  };
+  LoopStop stop = LoopStop::EndOfList;
   for (;;) {
     status = lines.Next(*line);
-    if (status == BufStatusEof) return Leave(LoopStop::EndOfList);
-    // A read error is not the end of the list: what was compiled so far
-    // would pass for the whole dictionary.
-    if (status != 0) return Leave(LoopStop::ReadFailed);
+    if (status != 0) {
+      // A read error is not the end of the list: what was compiled so far
+      // would pass for the whole dictionary.
+      stop = status == BufStatusEof ? LoopStop::EndOfList : LoopStop::ReadFailed;
+      break;
+    }
 
     const std::uint8_t length = line->Length();
     const std::uint8_t previousLength = previous->Length();
@@ -88,26 +72,44 @@ class RecordRoomCursor {
     });
     if (fate != LineFate::Word) continue;
 
-    // Without the record's offset its index entries would be wrong.
-    if (const Status told = IndexNextWord(Builder, *line, shared, TellOffset); told != 0) {
-      status = told;
-      return Leave(LoopStop::TellFailed);
+    if (IndexNextWordSetsEntries(Builder, *line, shared)) [[unlikely]] {
+      room.Commit();
+      std::uint16_t low = 0;
+      std::uint16_t high = 0;
+      // Without the record's offset its index entries would be wrong.
+      status = BufTell(output, &low, &high);
+      if (status != 0) {
+        stop = LoopStop::TellFailed;
+        break;
+      }
+      IndexWordAt(Builder, *line, JoinHalves(low, high));
     }
     if (room.HasRoom()) [[likely]] {
       const int size = BuildRecordInRoom(*line, length, shared, previousLength, room.At());
       if (size < 0) {
         room.Advance(1);
-        return Leave(LoopStop::InvalidCharacter);
+        stop = LoopStop::InvalidCharacter;
+        break;
       }
       room.Advance(size);
       recordSize = static_cast<std::uint8_t>(size);
     } else {
       room.Commit();
+      Status written = 0;
+      std::uint8_t size = recordSize;
       const RecordResult result =
-          EncodeRecordAfter(*line, length, shared, previousLength, output, status, recordSize);
+          EncodeRecordAfter(*line, length, shared, previousLength, output, written, size);
       room.Reload();
-      if (result == RecordResult::InvalidCharacter) return Leave(LoopStop::InvalidCharacter);
-      if (status != 0) return Leave(LoopStop::WriteFailed);
+      status = written;
+      recordSize = size;
+      if (result == RecordResult::InvalidCharacter) {
+        stop = LoopStop::InvalidCharacter;
+        break;
+      }
+      if (status != 0) {
+        stop = LoopStop::WriteFailed;
+        break;
+      }
     }
     std::swap(line, previous);
     // One-letter words are not counted.
@@ -115,10 +117,22 @@ class RecordRoomCursor {
       ++count;
       if (++tick >= ProgressEvery) {
         tick = 0;
-        if (!Console.Progress(count)) return Leave(LoopStop::ConsoleFailed);
+        if (!Console.Progress(count)) {
+          stop = LoopStop::ConsoleFailed;
+          break;
+        }
       }
     }
   }
+  lines.Sync();
+  room.Commit();
+  Loop.Line = line;
+  Loop.Previous = previous;
+  Loop.Status = status;
+  Loop.Count = count;
+  Loop.Tick = tick;
+  Loop.RecordSize = recordSize;
+  return stop;
 }
 
 }  // namespace lexiform

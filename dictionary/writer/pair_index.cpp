@@ -53,6 +53,11 @@ void IndexEntries(IndexBuilder& Builder, const WordString& Word) {
   }
 }
 
+void IndexWordAt(IndexBuilder& Builder, const WordString& Word, std::uint32_t Offset) {
+  Builder.LastPos = Offset;
+  IndexEntries(Builder, Word);
+}
+
 Status IndexLastRecord(IndexBuilder& Builder, FileBlock* OutputFile, std::uint8_t RecordSize) {
   std::uint16_t low = 0;
   std::uint16_t high = 0;

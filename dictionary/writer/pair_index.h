@@ -9,8 +9,8 @@
 // opens or when the builder is finished. The builder owns the table and its
 // row and column state; entries are little-endian, as in the file.
 //
-// This header is the contract; the bodies of IndexWord and IndexNextWord,
-// one of which runs for every word, are in pair_index_inline.h, which it
+// This header is the contract; the bodies of IndexWord and
+// IndexNextWordSetsEntries, one of which runs for every word, are in pair_index_inline.h, which it
 // includes at its end.
 #pragma once
 
@@ -54,19 +54,19 @@ void IndexEntries(IndexBuilder& Builder, const WordString& Word);
 inline bool IndexWord(IndexBuilder& Builder, const WordString& Word,
                       FileBlock* OutputFile);
 
-// IndexWord for the compiler's loop, which knows more of the word: it has
-// 1 to 30 bytes and its first `Shared` bytes are those of the word noted
-// before it. A word that shares two bytes sets no entry (the word before
-// it set any there were), and the offset of the word's record is asked of
-// `TellOffset(std::uint32_t& offset)`, which returns a Status, only for a
-// word that sets entries; LastPos then holds it. Returns the tell's
-// status; a word whose offset cannot be told sets no entry.
-template <typename TellOffset>
-inline Status IndexNextWord(IndexBuilder& Builder, const WordString& Word,
-                            std::uint8_t Shared, TellOffset Tell);
+// IndexWord for the compiler's loop, in two steps, so that the loop asks
+// for the record's offset only when an entry needs it. The word has 1 to
+// 30 bytes and its first `Shared` bytes are those of the word noted before
+// it; a word that shares two bytes sets no entry, as the word before it
+// set any there were. A word for which IndexNextWordSetsEntries holds is
+// then noted by IndexWordAt with the offset of its record (LastPos takes
+// it); every other word needs nothing more.
+inline bool IndexNextWordSetsEntries(const IndexBuilder& Builder, const WordString& Word,
+                                     std::uint8_t Shared);
+void IndexWordAt(IndexBuilder& Builder, const WordString& Word, std::uint32_t Offset);
 // Sets LastPos to the offset of the record of `RecordSize` bytes that
-// ends at the output's current write position: the last word noted by
-// IndexNextWord, before IndexFinish. Returns the tell's status.
+// ends at the output's current write position: the last word of the
+// compiler's loop, before IndexFinish. Returns the tell's status.
 Status IndexLastRecord(IndexBuilder& Builder, FileBlock* OutputFile, std::uint8_t RecordSize);
 // Closes the last row: its remaining columns get the offset of the last
 // word noted.

@@ -1,4 +1,4 @@
-// The bodies of IndexWord and IndexNextWord: inline, with the test that
+// The bodies of IndexWord and IndexNextWordSetsEntries: inline, with the test that
 // the word sets no entry, which holds for nearly every word of a sorted
 // list; only the words that open a row or set columns go on to
 // IndexEntries. Included by
@@ -44,16 +44,10 @@ inline bool IndexWord(IndexBuilder& Builder, const WordString& Word,
   return true;
 }
 
-template <typename TellOffset>
-inline Status IndexNextWord(IndexBuilder& Builder, const WordString& Word,
-                            std::uint8_t Shared, TellOffset Tell) {
-  if (Shared >= pair_index::EntryLetters) [[likely]] return 0;
-  if (!pair_index::SetsEntries(Builder, Word)) return 0;
-  std::uint32_t offset = 0;
-  if (Status status = Tell(offset); status != 0) return status;
-  Builder.LastPos = offset;
-  IndexEntries(Builder, Word);
-  return 0;
+inline bool IndexNextWordSetsEntries(const IndexBuilder& Builder, const WordString& Word,
+                                     std::uint8_t Shared) {
+  if (Shared >= pair_index::EntryLetters) [[likely]] return false;
+  return pair_index::SetsEntries(Builder, Word);
 }
 
 }  // namespace lexiform

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <map>
 #include <random>
 
@@ -219,14 +218,12 @@ TEST(PairIndex, NextWordAndLastRecordGiveWhatIndexWordGives) {
       ASSERT_TRUE(IndexWord(plain, word, plainOut.get()));
       const std::uint8_t shared =
           SharedPrefix(previous, previous.Length(), word, word.Length());
-      const Status told = IndexNextWord(loop, word, shared, [&](std::uint32_t& offset) {
+      if (IndexNextWordSetsEntries(loop, word, shared)) {
         std::uint16_t low = 0;
         std::uint16_t high = 0;
-        const Status status = BufTell(loopOut.get(), &low, &high);
-        offset = JoinHalves(low, high);
-        return status;
-      });
-      ASSERT_EQ(told, 0);
+        ASSERT_EQ(BufTell(loopOut.get(), &low, &high), 0);
+        IndexWordAt(loop, word, JoinHalves(low, high));
+      }
       ASSERT_EQ(BufWrite(plainOut.get(), record, sizes[k], 0), 0);
       ASSERT_EQ(BufWrite(loopOut.get(), record, sizes[k], 0), 0);
       lastSize = sizes[k];
@@ -240,21 +237,22 @@ TEST(PairIndex, NextWordAndLastRecordGiveWhatIndexWordGives) {
   }
 }
 
-TEST(PairIndex, NextWordWhoseOffsetCannotBeToldSetsNoEntry) {
+// Only a word that shares fewer than two bytes with the one before, and
+// whose row and column are still open, asks for its offset.
+TEST(PairIndex, NextWordAsksForTheOffsetOnlyForEntries) {
   IndexBuilder builder;
   IndexInit(builder);
   WordString word;
   word.Assign("b");
-  const Status told = IndexNextWord(builder, word, 0, [](std::uint32_t& offset) {
-    offset = 99;
-    return Status{EIO};
-  });
-  EXPECT_EQ(told, EIO);
-  EXPECT_EQ(builder.Index.Bytes, PairIndex{}.Bytes);
-  EXPECT_EQ(builder.NextRow, FirstIndexLetter);
-  // A word sharing its first two bytes asks for nothing.
-  word.Assign("abc");
-  EXPECT_EQ(IndexNextWord(builder, word, 2, [](std::uint32_t&) { return Status{EIO}; }), 0);
+  EXPECT_TRUE(IndexNextWordSetsEntries(builder, word, 0)) << "a one-letter word may open a row";
+  word.Assign("ab");
+  EXPECT_TRUE(IndexNextWordSetsEntries(builder, word, 1));
+  EXPECT_FALSE(IndexNextWordSetsEntries(builder, word, 2));
+  IndexWordAt(builder, word, 2705);
+  EXPECT_EQ(builder.Index.Get('a', 'b'), 2705u);
+  EXPECT_FALSE(IndexNextWordSetsEntries(builder, word, 1)) << "column b is set";
+  word.Assign("bc");
+  EXPECT_FALSE(IndexNextWordSetsEntries(builder, word, 0)) << "row b is not open";
 }
 
 TEST(AccentFold, FoldsTheThirtySevenBytes) {
