@@ -6,6 +6,7 @@
 
 namespace lexiform {
 
+using tail_table::LetterPlace;
 using tail_table::ShortTailEntries;
 using tail_table::ShortTailIndex;
 using tail_table::ShortTailMax;
@@ -240,7 +241,96 @@ constinit const std::array<std::uint32_t, ThreeLetterEntries> tail_table::ThreeL
   return codes;
 }();
 
+namespace {
+
+// The letter group that begins with each pair of letters a to z, if any:
+// no two groups begin with the same two letters. Letters is 0 for a pair
+// that begins none; Rest holds the group's letters after the pair.
+struct PairGroup {
+  std::uint8_t Token = 0;
+  std::uint8_t Letters = 0;
+  std::uint8_t Rest[2] = {};
+};
+constexpr int kPairs = IndexLetters * IndexLetters;
+constexpr int PairPlace(std::uint8_t first, std::uint8_t second) {
+  return static_cast<int>(LetterPlace(first) * IndexLetters + LetterPlace(second));
+}
+constinit const std::array<PairGroup, kPairs> kPairGroups = [] {
+  std::array<PairGroup, kPairs> groups{};
+  for (const SuffixToken& group : SuffixTokens) {
+    PairGroup& entry = groups[PairPlace(static_cast<std::uint8_t>(group.Suffix[0]),
+                                        static_cast<std::uint8_t>(group.Suffix[1]))];
+    entry.Token = group.Token;
+    entry.Letters = static_cast<std::uint8_t>(group.Letters);
+    for (int k = 2; k < group.Letters; ++k) {
+      entry.Rest[k - 2] = static_cast<std::uint8_t>(group.Suffix[k]);
+    }
+  }
+  return groups;
+}();
+
+// Whether the group beginning with `letters` (at least two of them, `room`
+// in all) is there whole.
+bool GroupFits(const PairGroup& group, const std::uint8_t* letters, int room) {
+  if (group.Letters == 0 || group.Letters > room) return false;
+  for (int k = 2; k < group.Letters; ++k) {
+    if (letters[k] != group.Rest[k - 2]) return false;
+  }
+  return true;
+}
+
+int CodeOfTwoLetters(const std::uint8_t* tail, std::uint8_t* out) {
+  const std::uint16_t code = tail_table::ShortTailCodes[ShortTailIndex(tail, ShortTailMax)];
+  out[0] = static_cast<std::uint8_t>(code & 0xFF);
+  out[1] = static_cast<std::uint8_t>(code >> 8);
+  return (out[0] & EndOfWordFlag) != 0 ? 1 : 2;
+}
+
+int CodeOfThreeLetters(const std::uint8_t* tail, std::uint8_t* out) {
+  const std::uint32_t code =
+      tail_table::ThreeLetterCodes[(LetterPlace(tail[0]) * IndexLetters + LetterPlace(tail[1])) *
+                                       IndexLetters +
+                                   LetterPlace(tail[2])];
+  out[0] = static_cast<std::uint8_t>(code);
+  out[1] = static_cast<std::uint8_t>(code >> 8);
+  out[2] = static_cast<std::uint8_t>(code >> 16);
+  return static_cast<int>(code >> ThreeLetterLengthShift);
+}
+
+// A tail of four letters a to z, the most frequent of the longer ones,
+// from the tables: what its first letters become decides which table
+// codes the rest. A group at the start is its token, and the letters
+// after it are coded as a tail of their own, a token being no letter
+// that they could double. Otherwise the first letter stands for itself
+// and the other three are the tail of three letters, except where the
+// second letter doubles the first, which then needs no group to begin at
+// the second.
+int CodeFourLetters(const std::uint8_t* tail, std::uint8_t* out) {
+  constexpr int kFour = 4;
+  const PairGroup& first = kPairGroups[PairPlace(tail[0], tail[1])];
+  if (GroupFits(first, tail, kFour)) {
+    out[0] = first.Token;
+    switch (first.Letters) {
+      case 2: return 1 + CodeOfTwoLetters(tail + 2, out + 1);
+      case 3: out[1] = tail[3] | EndOfWordFlag; return 2;
+      default: out[0] |= EndOfWordFlag; return 1;
+    }
+  }
+  if (tail[1] == tail[0] && !GroupFits(kPairGroups[PairPlace(tail[1], tail[2])], tail + 1, 3)) {
+    out[0] = static_cast<std::uint8_t>(tail[0] - DoubledLetterBase);
+    return 1 + CodeOfTwoLetters(tail + 2, out + 1);
+  }
+  out[0] = tail[0];
+  return 1 + CodeOfThreeLetters(tail + 1, out + 1);
+}
+
+}  // namespace
+
 int tail_table::CodeLongerTail(const std::uint8_t* tail, int length, std::uint8_t* out) {
+  if (length == 4 && IsLetter(tail[0]) && IsLetter(tail[1]) && IsLetter(tail[2]) &&
+      IsLetter(tail[3])) {
+    return CodeFourLetters(tail, out);
+  }
   if (length > ByteVectorSize) return CodeTailByteByByte(tail, length, out);
   static_assert(ByteVectorSize <= TailReadBeyond);
 

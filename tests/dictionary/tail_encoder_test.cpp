@@ -125,6 +125,22 @@ TEST(CodeTail, EveryTailOfThreeLetters) {
   }
 }
 
+// Tails of four letters a to z are put together from the tables: every
+// one of them, with a letter after it that would complete a group.
+TEST(CodeTail, EveryTailOfFourLetters) {
+  std::string tail(4, 'a');
+  for (int k = 0; k < IndexLetters * IndexLetters * IndexLetters * IndexLetters; ++k) {
+    for (int place = 0, rest = k; place < 4; ++place, rest /= IndexLetters) {
+      tail[3 - place] = static_cast<char>('a' + rest % IndexLetters);
+    }
+    if (CodeOf(tail, 1, 'e', false) != CodeOf(tail, 1, 'e', true)) {
+      ADD_FAILURE() << "tail " << tail;
+      return;
+    }
+  }
+  for (const char* other : {"`abc", "abc{", "ab'c", "abc\x81", "Abcd"}) ExpectSameCode(other, 0, 'e');
+}
+
 TEST(CodeTail, RandomTailsOfEveryLengthAtEveryOffset) {
   std::mt19937 random(20261220);
   std::uniform_int_distribution<std::size_t> pick(0, kAlphabet.size() - 1);
