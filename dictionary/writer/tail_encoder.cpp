@@ -269,6 +269,19 @@ constinit const std::array<PairGroup, kPairs> kPairGroups = [] {
   return groups;
 }();
 
+// Tails of letters up to this long are coded by CodeLetters. It takes a
+// step, with branches on the letters, for every letter past the third;
+// past four letters those steps cost more than the vector coder's fixed
+// work.
+constexpr int kLettersByTables = 4;
+
+bool AllLetters(const std::uint8_t* tail, int length) {
+  for (int k = 0; k < length; ++k) {
+    if (!IsLetter(tail[k])) return false;
+  }
+  return true;
+}
+
 // Whether the group beginning with `letters` (at least two of them, `room`
 // in all) is there whole.
 bool GroupFits(const PairGroup& group, const std::uint8_t* letters, int room) {
@@ -297,40 +310,46 @@ int CodeOfThreeLetters(const std::uint8_t* tail, std::uint8_t* out) {
   return static_cast<int>(code >> ThreeLetterLengthShift);
 }
 
-// A tail of four letters a to z, the most frequent of the longer ones,
-// from the tables: what its first letters become decides which table
-// codes the rest. A group at the start is its token, and the letters
-// after it are coded as a tail of their own, a token being no letter
-// that they could double. Otherwise the first letter stands for itself
-// and the other three are the tail of three letters, except where the
-// second letter doubles the first, which then needs no group to begin at
-// the second.
-int CodeFourLetters(const std::uint8_t* tail, std::uint8_t* out) {
-  constexpr int kFour = 4;
-  const PairGroup& first = kPairGroups[PairPlace(tail[0], tail[1])];
-  if (GroupFits(first, tail, kFour)) {
-    out[0] = first.Token;
-    switch (first.Letters) {
-      case 2: return 1 + CodeOfTwoLetters(tail + 2, out + 1);
-      case 3: out[1] = tail[3] | EndOfWordFlag; return 2;
-      default: out[0] |= EndOfWordFlag; return 1;
+// A tail of letters a to z, four of them or more, coded one step at a
+// time by the tables until the last three or fewer are a tail the tables
+// hold. Each step codes the first letters: a group there becomes its
+// token; a second letter equal to the first, where no group begins at the
+// second, makes the doubled-letter code of both; else the first letter
+// stands for itself. What follows a step is coded as a tail of its own,
+// which is what the rules make of it: a token or a doubled-letter code is
+// no letter that the next one could double, and a plain letter is never
+// followed by its equal unless a group begins there.
+int CodeLetters(const std::uint8_t* tail, int length, std::uint8_t* out) {
+  int n = 0;
+  while (length > ThreeLetters) {
+    const PairGroup& group = kPairGroups[PairPlace(tail[0], tail[1])];
+    if (GroupFits(group, tail, length)) {
+      out[n++] = group.Token;
+      tail += group.Letters;
+      length -= group.Letters;
+    } else if (tail[1] == tail[0] &&
+               !GroupFits(kPairGroups[PairPlace(tail[1], tail[2])], tail + 1, length - 1)) {
+      out[n++] = static_cast<std::uint8_t>(tail[0] - DoubledLetterBase);
+      tail += 2;
+      length -= 2;
+    } else {
+      out[n++] = tail[0];
+      ++tail;
+      --length;
     }
   }
-  if (tail[1] == tail[0] && !GroupFits(kPairGroups[PairPlace(tail[1], tail[2])], tail + 1, 3)) {
-    out[0] = static_cast<std::uint8_t>(tail[0] - DoubledLetterBase);
-    return 1 + CodeOfTwoLetters(tail + 2, out + 1);
+  switch (length) {
+    case 3: return n + CodeOfThreeLetters(tail, out + n);
+    case 2: return n + CodeOfTwoLetters(tail, out + n);
+    case 1: out[n] = tail[0] | EndOfWordFlag; return n + 1;
+    default: out[n - 1] |= EndOfWordFlag; return n;
   }
-  out[0] = tail[0];
-  return 1 + CodeOfThreeLetters(tail + 1, out + 1);
 }
 
 }  // namespace
 
 int tail_table::CodeLongerTail(const std::uint8_t* tail, int length, std::uint8_t* out) {
-  if (length == 4 && IsLetter(tail[0]) && IsLetter(tail[1]) && IsLetter(tail[2]) &&
-      IsLetter(tail[3])) {
-    return CodeFourLetters(tail, out);
-  }
+  if (length <= kLettersByTables && AllLetters(tail, length)) return CodeLetters(tail, length, out);
   if (length > ByteVectorSize) return CodeTailByteByByte(tail, length, out);
   static_assert(ByteVectorSize <= TailReadBeyond);
 

@@ -44,8 +44,9 @@ constexpr unsigned LetterPlace(std::uint8_t c) {
   return static_cast<std::uint8_t>(c - FirstIndexLetter);
 }
 
-// CodeTail for tails of more than ShortTailMax bytes.
-int CodeLongerTail(const std::uint8_t* tail, int length, std::uint8_t* out);
+// CodeTail for tails of more than ShortTailMax bytes. Kept out of line:
+// taken into the compiler's loop, it would crowd that loop's registers.
+[[gnu::noinline]] int CodeLongerTail(const std::uint8_t* tail, int length, std::uint8_t* out);
 
 }  // namespace tail_table
 
