@@ -6,17 +6,26 @@
 
 namespace lexiform {
 
-using tail_table::LetterPlace;
 using tail_table::ShortTailEntries;
 using tail_table::ShortTailIndex;
 using tail_table::ShortTailMax;
-using tail_table::ThreeLetterEntries;
-using tail_table::ThreeLetterLengthShift;
-using tail_table::ThreeLetters;
 
 namespace {
 
 namespace bv = byte_vector;
+
+// The place of a letter in the alphabet; IndexLetters or more for a byte
+// that is no letter a to z.
+constexpr unsigned LetterPlace(std::uint8_t c) {
+  return static_cast<std::uint8_t>(c - FirstIndexLetter);
+}
+
+// Tails of three letters a to z, the most frequent of the longer tails,
+// are looked up in a table. An entry holds the code's bytes from its low
+// byte on and the code's length in its high byte.
+constexpr int ThreeLetters = 3;
+constexpr int ThreeLetterEntries = IndexLetters * IndexLetters * IndexLetters;
+constexpr int ThreeLetterLengthShift = 24;
 
 constexpr bool IsLetter(std::uint8_t c) {
   return static_cast<std::uint8_t>(c - FirstIndexLetter) < IndexLetters;
@@ -224,8 +233,10 @@ constinit const std::array<std::uint16_t, ShortTailEntries> tail_table::ShortTai
   return codes;
 }();
 
+namespace {
+
 // Every tail of three letters a to z, by the rules.
-constinit const std::array<std::uint32_t, ThreeLetterEntries> tail_table::ThreeLetterCodes = [] {
+constinit const std::array<std::uint32_t, ThreeLetterEntries> kThreeLetterCodes = [] {
   std::array<std::uint32_t, ThreeLetterEntries> codes{};
   for (int entry = 0; entry < ThreeLetterEntries; ++entry) {
     const std::uint8_t tail[ThreeLetters] = {
@@ -240,8 +251,6 @@ constinit const std::array<std::uint32_t, ThreeLetterEntries> tail_table::ThreeL
   }
   return codes;
 }();
-
-namespace {
 
 // The letter group that begins with each pair of letters a to z, if any:
 // no two groups begin with the same two letters. Letters is 0 for a pair
@@ -301,7 +310,7 @@ int CodeOfTwoLetters(const std::uint8_t* tail, std::uint8_t* out) {
 
 int CodeOfThreeLetters(const std::uint8_t* tail, std::uint8_t* out) {
   const std::uint32_t code =
-      tail_table::ThreeLetterCodes[(LetterPlace(tail[0]) * IndexLetters + LetterPlace(tail[1])) *
+      kThreeLetterCodes[(LetterPlace(tail[0]) * IndexLetters + LetterPlace(tail[1])) *
                                        IndexLetters +
                                    LetterPlace(tail[2])];
   out[0] = static_cast<std::uint8_t>(code);
@@ -349,7 +358,9 @@ int CodeLetters(const std::uint8_t* tail, int length, std::uint8_t* out) {
 }  // namespace
 
 int tail_table::CodeLongerTail(const std::uint8_t* tail, int length, std::uint8_t* out) {
-  if (length <= kLettersByTables && AllLetters(tail, length)) return CodeLetters(tail, length, out);
+  if (length <= kLettersByTables && AllLetters(tail, length)) {
+    return length == ThreeLetters ? CodeOfThreeLetters(tail, out) : CodeLetters(tail, length, out);
+  }
   if (length > ByteVectorSize) return CodeTailByteByByte(tail, length, out);
   static_assert(ByteVectorSize <= TailReadBeyond);
 

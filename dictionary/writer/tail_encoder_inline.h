@@ -1,6 +1,6 @@
 // The body of CodeTail and what only it and the encoder's own source use:
-// the tables that hold the code of every short tail and of every tail of
-// three letters, and the vector coder of the longer ones. Included by
+// the table that holds the code of every short tail, and the coder of the
+// longer ones. Included by
 // tail_encoder.h; the contract is there.
 #pragma once
 
@@ -29,21 +29,6 @@ constexpr int ShortTailIndex(const std::uint8_t* tail, int length) {
   return ShortTailBase[length] + ((tail[0] | tail[1] << 8) & ShortTailBytes[length]);
 }
 
-// The code of every tail of three letters a to z, looked up: the most
-// frequent of the longer tails. Entry ThreeLetterIndex(...) holds the
-// code's bytes from its low byte on and the code's length in its high
-// byte.
-inline constexpr int ThreeLetters = 3;
-inline constexpr int ThreeLetterEntries = IndexLetters * IndexLetters * IndexLetters;
-inline constexpr int ThreeLetterLengthShift = 24;
-extern const std::array<std::uint32_t, ThreeLetterEntries> ThreeLetterCodes;
-
-// The place of a letter in the alphabet; IndexLetters or more for a byte
-// that is no letter a to z.
-constexpr unsigned LetterPlace(std::uint8_t c) {
-  return static_cast<std::uint8_t>(c - FirstIndexLetter);
-}
-
 // CodeTail for tails of more than ShortTailMax bytes. Kept out of line:
 // taken into the compiler's loop, it would crowd that loop's registers.
 [[gnu::noinline]] int CodeLongerTail(const std::uint8_t* tail, int length, std::uint8_t* out);
@@ -52,20 +37,7 @@ constexpr unsigned LetterPlace(std::uint8_t c) {
 
 inline int CodeTail(const std::uint8_t* tail, int length, std::uint8_t* out) {
   using namespace tail_table;
-  if (length > ShortTailMax) {
-    const unsigned first = LetterPlace(tail[0]);
-    const unsigned second = LetterPlace(tail[1]);
-    const unsigned third = LetterPlace(tail[2]);
-    if (length != ThreeLetters ||
-        ((first < IndexLetters) & (second < IndexLetters) & (third < IndexLetters)) == 0) {
-      return CodeLongerTail(tail, length, out);
-    }
-    const std::uint32_t code = ThreeLetterCodes[(first * IndexLetters + second) * IndexLetters + third];
-    out[0] = static_cast<std::uint8_t>(code);
-    out[1] = static_cast<std::uint8_t>(code >> 8);
-    out[2] = static_cast<std::uint8_t>(code >> 16);
-    return static_cast<int>(code >> ThreeLetterLengthShift);
-  }
+  if (length > ShortTailMax) return CodeLongerTail(tail, length, out);
   const std::uint16_t code = ShortTailCodes[ShortTailIndex(tail, length)];
   if (code == 0) return -1;
   out[0] = static_cast<std::uint8_t>(code & 0xFF);
