@@ -171,7 +171,7 @@ int Run::Steps() {
   if (builder_.LastTellStatus != 0) return CouldNotWrite();
   std::uint8_t seed = SeedRecord;
   state_.Status = BufWrite(state_.OutputFile, &seed, 1, 0);
-  state_.LastRecordSize = 1;
+  state_.LastRecordSize = sizeof seed;
   if (state_.Status != 0) return CouldNotWrite();
 
   if (int exit = Compile(); exit != ExitSuccess) return exit;

@@ -1,8 +1,9 @@
-// The body of LoweredLineReader::Next, and so of ReadLoweredLine. A line that ends within the line window of
-// the read buffer, nearly every line of a word list, is loaded as one
-// vector (two for a line of 16 bytes or more), lowered in the register,
-// its line end found without a branch on the bytes, and stored whole into
-// the string; every other line takes BufReadLine and LowerCaseAscii.
+// The body of LoweredLineReader::Next, and so of ReadLoweredLine. A line
+// that ends within the line window of the read buffer, nearly every line
+// of a word list, is loaded as one vector (two for a line of 16 bytes or
+// more), lowered in the register, its line end found without a branch on
+// the bytes, and stored whole into the string; every other line takes
+// BufReadLine and LowerCaseAscii.
 // Included by lowered_line.h; the contract is there.
 #pragma once
 

@@ -10,8 +10,8 @@
 // row and column state; entries are little-endian, as in the file.
 //
 // This header is the contract; the bodies of IndexWord and
-// IndexNextWordSetsEntries, one of which runs for every word, are in pair_index_inline.h, which it
-// includes at its end.
+// IndexNextWordSetsEntries, one of which runs for every word, are in
+// pair_index_inline.h, which it includes at its end.
 #pragma once
 
 #include <array>

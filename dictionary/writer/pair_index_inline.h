@@ -1,8 +1,7 @@
-// The bodies of IndexWord and IndexNextWordSetsEntries: inline, with the test that
-// the word sets no entry, which holds for nearly every word of a sorted
-// list; only the words that open a row or set columns go on to
-// IndexEntries. Included by
-// pair_index.h; the contract is there.
+// The bodies of IndexWord and IndexNextWordSetsEntries: inline, with the
+// test that the word sets no entry, which holds for nearly every word of a
+// sorted list; only the words that open a row or set columns go on to
+// IndexEntries. Included by pair_index.h; the contract is there.
 #pragma once
 
 #include "buffile/file_block.h"

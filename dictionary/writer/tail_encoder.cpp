@@ -309,10 +309,10 @@ int CodeOfTwoLetters(const std::uint8_t* tail, std::uint8_t* out) {
 }
 
 int CodeOfThreeLetters(const std::uint8_t* tail, std::uint8_t* out) {
-  const std::uint32_t code =
-      kThreeLetterCodes[(LetterPlace(tail[0]) * IndexLetters + LetterPlace(tail[1])) *
-                                       IndexLetters +
-                                   LetterPlace(tail[2])];
+  const unsigned entry =
+      (LetterPlace(tail[0]) * IndexLetters + LetterPlace(tail[1])) * IndexLetters +
+      LetterPlace(tail[2]);
+  const std::uint32_t code = kThreeLetterCodes[entry];
   out[0] = static_cast<std::uint8_t>(code);
   out[1] = static_cast<std::uint8_t>(code >> 8);
   out[2] = static_cast<std::uint8_t>(code >> 16);

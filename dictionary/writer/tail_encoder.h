@@ -31,11 +31,11 @@ inline constexpr int TailReadBeyond = 2 * ByteVectorSize;
 // Codes `tail` (0 to 30 bytes) into `out` and returns the code's length,
 // or -1 when the tail holds a byte above AccentLast, which has no code.
 // Short tails, and tails of three letters a to z, are looked up; tails of
-// four letters are coded a step at a time with the same tables. Longer ones that a
-// vector covers, nearly all of them, are coded without a branch on each
-// byte: every letter group, doubled letter and accented byte is found for
-// all positions at once, and the plain runs between them are moved a
-// vector at a time.
+// four letters are coded a step at a time with the same tables. Longer
+// ones that a vector covers, nearly all of them, are coded without a
+// branch on each byte: every letter group, doubled letter and accented
+// byte is found for all positions at once, and the plain runs between
+// them are moved a vector at a time.
 inline int CodeTail(const std::uint8_t* tail, int length, std::uint8_t* out);
 
 // The same, one byte after another: the longer tails, and the reading of

@@ -1,7 +1,6 @@
 // The body of CodeTail and what only it and the encoder's own source use:
 // the table that holds the code of every short tail, and the coder of the
-// longer ones. Included by
-// tail_encoder.h; the contract is there.
+// longer ones. Included by tail_encoder.h; the contract is there.
 #pragma once
 
 #include <array>
