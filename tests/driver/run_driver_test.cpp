@@ -45,7 +45,9 @@ TEST(RunDriver, DictionaryIsTheWordByWordEncodersAcrossManyBuffers) {
   std::sort(lines.begin(), lines.end());
   for (std::size_t k = 0; k + 1 < lines.size(); k += 37) {
     lines[k + 1] = lines[k] + "s";                       // a plural
-    if (k % 3 == 0) lines[k][0] = 'A' + lines[k][0] % 26;  // upper case
+    if (k % 3 == 0 && !lines[k].empty()) {  // upper case
+      lines[k][0] = static_cast<char>('A' + static_cast<unsigned char>(lines[k][0]) % 26);
+    }
   }
   std::string list;
   std::vector<std::string> taken;
