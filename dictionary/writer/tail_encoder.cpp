@@ -301,13 +301,6 @@ bool GroupFits(const PairGroup& group, const std::uint8_t* letters, int room) {
   return true;
 }
 
-int CodeOfTwoLetters(const std::uint8_t* tail, std::uint8_t* out) {
-  const std::uint16_t code = tail_table::ShortTailCodes[ShortTailIndex(tail, ShortTailMax)];
-  out[0] = static_cast<std::uint8_t>(code & 0xFF);
-  out[1] = static_cast<std::uint8_t>(code >> 8);
-  return (out[0] & EndOfWordFlag) != 0 ? 1 : 2;
-}
-
 int CodeOfThreeLetters(const std::uint8_t* tail, std::uint8_t* out) {
   const unsigned entry =
       (LetterPlace(tail[0]) * IndexLetters + LetterPlace(tail[1])) * IndexLetters +
@@ -349,7 +342,7 @@ int CodeLetters(const std::uint8_t* tail, int length, std::uint8_t* out) {
   }
   switch (length) {
     case 3: return n + CodeOfThreeLetters(tail, out + n);
-    case 2: return n + CodeOfTwoLetters(tail, out + n);
+    case 2: return n + CodeTail(tail, ShortTailMax, out + n);
     case 1: out[n] = tail[0] | EndOfWordFlag; return n + 1;
     default: out[n - 1] |= EndOfWordFlag; return n;
   }
