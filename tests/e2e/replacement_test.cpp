@@ -275,24 +275,25 @@ TEST(Replacement, InterruptRemovesTheNewFile) {
 }
 
 // A FIFO as the dictionary is written directly, as it is: no new file
-// beside it, and the reader gets the whole dictionary.
+// beside it, and the reader gets the whole dictionary. The read end is
+// open before the run starts, so the records wait in the FIFO whatever the
+// order in which the two sides open it; the dictionary fits in the FIFO's
+// buffer, so the run never waits for the reader.
 TEST(Replacement, FifoIsWrittenDirectly) {
   const std::string list = Words(3000);
   TempDir dir;
   WriteFile(dir.Path("list.txt"), list);
   const std::string fifo = dir.Path("out.fifo");
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  std::string received;
-  std::thread reader([&] {
-    int fd = ::open(fifo.c_str(), O_RDONLY);
-    char buffer[4096];
-    for (ssize_t n; fd >= 0 && (n = ::read(fd, buffer, sizeof buffer)) > 0;) {
-      received.append(buffer, static_cast<std::size_t>(n));
-    }
-    if (fd >= 0) ::close(fd);
-  });
+  const int fd = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(fd, 0);
   BinaryRun run = RunBinary(testing::LexiformBinary(), {dir.Path("list.txt"), fifo});
-  reader.join();
+  std::string received;
+  char buffer[4096];
+  for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;) {
+    received.append(buffer, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
   // The header goes first with zero entries and cannot be written over,
   // since a FIFO cannot be repositioned: the run says so.
   EXPECT_EQ(run.ExitStatus, 1);
