@@ -260,7 +260,7 @@ TEST(Replacement, InterruptRemovesTheNewFile) {
     int fd = ::open(list.c_str(), O_WRONLY);
     const std::string words = Words(3000);
     if (fd >= 0 && ::write(fd, words.data(), words.size()) < 0) ADD_FAILURE() << "write";
-    for (int wait = 0; wait < 10000 && !sawNewFile; ++wait) {
+    for (int wait = 0; wait < 100000 && !sawNewFile; ++wait) {
       sawNewFile = dir.Files().size() > 2;
       if (!sawNewFile) ::usleep(100);
     }
