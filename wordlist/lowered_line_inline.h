@@ -45,17 +45,19 @@ inline Status LoweredLineReader::Next(WordString& Line) {
   using lowered_line::Lowered;
   if (remaining_ > LineWindowSize) [[likely]] {
     const std::uint8_t* next = next_;
-    // A line end is no letter, so it is found in the lowered bytes.
     const ByteVector end = end_;
-    const ByteVector low = Lowered(bv::Load(next));
-    bv::Store(Line.Text(), low);
+    const ByteVector text = bv::Load(next);
+    bv::Store(Line.Text(), Lowered(text));
     int length = -1;
-    if (const std::uint32_t ends = EqualBits(low, end); ends != 0) [[likely]] {
+    // The end is looked for in the bytes as read, not in the lowered ones:
+    // the line's length, and every branch on it, then need not wait for
+    // the lowering.
+    if (const std::uint32_t ends = EqualBits(text, end); ends != 0) [[likely]] {
       length = std::countr_zero(ends);
     } else {
-      const ByteVector high = Lowered(bv::Load(next + ByteVectorSize));
-      bv::Store(Line.Text() + ByteVectorSize, high);
-      if (const std::uint32_t highEnds = EqualBits(high, end); highEnds != 0) {
+      const ByteVector highText = bv::Load(next + ByteVectorSize);
+      bv::Store(Line.Text() + ByteVectorSize, Lowered(highText));
+      if (const std::uint32_t highEnds = EqualBits(highText, end); highEnds != 0) {
         length = ByteVectorSize + std::countr_zero(highEnds);
       }
     }
