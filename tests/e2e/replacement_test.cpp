@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <functional>
 #include <string>
 #include <thread>
@@ -276,29 +277,43 @@ TEST(Replacement, InterruptRemovesTheNewFile) {
 
 // A FIFO as the dictionary is written directly, as it is: no new file
 // beside it, and the reader gets the whole dictionary. The read end is
-// open before the run starts, so the records wait in the FIFO whatever the
-// order in which the two sides open it; the dictionary fits in the FIFO's
-// buffer, so the run never waits for the reader.
+// opened before the run starts and without waiting, so the records are
+// kept whichever side opens the FIFO first, and it is drained while the
+// run goes on, so the run never waits on a full FIFO.
 TEST(Replacement, FifoIsWrittenDirectly) {
-  const std::string list = Words(3000);
+  // More records than a FIFO holds.
+  const std::string list = Words(17000, 'b') + Words(17000, 'c');
   TempDir dir;
   WriteFile(dir.Path("list.txt"), list);
   const std::string fifo = dir.Path("out.fifo");
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   const int fd = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
   ASSERT_GE(fd, 0);
-  BinaryRun run = RunBinary(testing::LexiformBinary(), {dir.Path("list.txt"), fifo});
   std::string received;
-  char buffer[4096];
-  for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;) {
-    received.append(buffer, static_cast<std::size_t>(n));
-  }
+  std::atomic<bool> finished = false;
+  std::thread reader([&] {
+    char buffer[4096];
+    for (;;) {
+      // An empty FIFO, or one the run has not opened yet, is no end: the
+      // end is the run's, after which what is left is read.
+      const bool last = finished;
+      ssize_t n;
+      while ((n = ::read(fd, buffer, sizeof buffer)) > 0) {
+        received.append(buffer, static_cast<std::size_t>(n));
+      }
+      if (last) break;
+      ::usleep(1000);
+    }
+  });
+  BinaryRun run = RunBinary(testing::LexiformBinary(), {dir.Path("list.txt"), fifo});
+  finished = true;
+  reader.join();
   ::close(fd);
   // The header goes first with zero entries and cannot be written over,
   // since a FIFO cannot be repositioned: the run says so.
   EXPECT_EQ(run.ExitStatus, 1);
   EXPECT_EQ(run.Err, "lexiform: " + fifo + ": Illegal seek\n");
-  EXPECT_EQ(run.Out, CompletedConsole(3000) + "Could not write " + fifo + "\r\n");
+  EXPECT_EQ(run.Out, CompletedConsole(34000) + "Could not write " + fifo + "\r\n");
   const std::string reference = Reference(list);
   ASSERT_EQ(received.size(), reference.size());
   EXPECT_EQ(received.substr(0, testing::kDictionaryHeader),
