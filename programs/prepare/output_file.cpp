@@ -37,9 +37,7 @@ Status OutputFile::Begin(std::string_view path) {
   }
   if (exists) {
     // Replaced only where it could have been written.
-    OsHandle probe = 0;
-    if (Status status = os.Open(target_.c_str(), AccessWrite, &probe)) return status;
-    os.Close(probe);
+    if (Status status = os.MayWrite(target_.c_str())) return status;
   }
 
   const std::string_view directory = DirectoryPart(target_);

@@ -266,6 +266,19 @@ TEST(Prepare, OutputThroughALinkReplacesItsTargetAndADeviceIsWrittenDirectly) {
   EXPECT_EQ(ToString(os.File("in.txt")), "ant\n");
 }
 
+TEST(Prepare, AnOutputThatMayNotBeWrittenIsNotReplaced) {
+  FakeOs os;
+  FakeProgramIo io;
+  os.SetFile("in.txt", "ant\n");
+  os.SetFile("out.txt", "old\r\n");
+  os.SetPermissions("out.txt", 0444);
+  Outcome outcome = RunWith({"in.txt", "out.txt"}, io);
+  EXPECT_EQ(outcome.Exit, 2);
+  EXPECT_EQ(outcome.Err, "lexiform-prepare: out.txt: Permission denied\n");
+  EXPECT_EQ(ToString(os.File("out.txt")), "old\r\n");
+  EXPECT_EQ(os.Names(), (std::vector<std::string>{"in.txt", "out.txt"}));
+}
+
 TEST(Prepare, ReadFailuresLeaveOutputAsItWas) {
   struct ReadCase {
     const char* Name;
