@@ -58,7 +58,6 @@ RecordResult EncodeRecordAfter(const WordString& CurWord, std::uint8_t CurLength
   std::uint8_t prefixLength = Shared;
   const std::uint8_t* tail = CurWord.Text() + prefixLength;
   int tailLength = CurLength - prefixLength;
-  const bool plural = word_record::IsPluralTail(tail, tailLength, CurLength, PrevLength);
 
   // Nearly always the buffer has room to spare: the record is built where
   // it goes, with the same effect as the writes below.
@@ -74,7 +73,7 @@ RecordResult EncodeRecordAfter(const WordString& CurWord, std::uint8_t CurLength
     return RecordResult::Counted;
   }
 
-  if (plural) {
+  if (word_record::IsPluralTail(tail, tailLength, CurLength, PrevLength)) {
     std::uint8_t record = PluralRecord;
     RecordSize = 1;
     LastWriteStatus = BufWrite(OutputFile, &record, 1, 0);
