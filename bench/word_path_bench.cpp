@@ -16,7 +16,7 @@
 #include "buffile/file_block.h"
 #include "dictionary/writer/pair_index.h"
 #include "dictionary/writer/word_record.h"
-#include "driver/driver_io.h"
+#include "cli/process_io.h"
 #include "driver/driver_state.h"
 #include "driver/run_driver.h"
 #include "wordlist/lower_case.h"
@@ -109,7 +109,7 @@ BENCHMARK(BM_IndexWord)->Unit(benchmark::kMillisecond);
 
 // The driver's process services with the console thrown away and the two
 // blocks in fixed storage, so a run costs what the driver itself costs.
-class QuietIo : public DriverIo {
+class QuietIo : public ProcessIo {
  public:
   Status WriteOut(const void*, std::size_t) override { return 0; }
   void WriteErr(const void*, std::size_t) override {}

@@ -10,6 +10,8 @@ namespace lexiform {
 namespace {
 
 constexpr char kBackspace = 8;
+constexpr char kProgramName[] = "lexiform";
+constexpr char kWriteError[] = "write error: ";
 // Room for a right-aligned count of any 32-bit value and what follows it.
 constexpr std::size_t kCountRoom = 32;
 
@@ -28,7 +30,7 @@ std::size_t FormatCount(char* out, std::int32_t count) {
 
 }  // namespace
 
-Console::Console(DriverIo& io) : io_(io), lastWrite_(io.MonotonicNanoseconds()) {}
+Console::Console(ProcessIo& io) : io_(io), lastWrite_(io.MonotonicNanoseconds()) {}
 
 Console::~Console() { WriteHeld(); }
 
@@ -38,8 +40,7 @@ bool Console::Send(const char* bytes, std::size_t count) {
   lastWrite_ = io_.MonotonicNanoseconds();
   if (status == 0) return true;
   int exitStatus = status == ENOSPC ? ExitDiskFull : status;
-  Report(exitStatus, std::string("cannot write to standard output: ") +
-                         std::strerror(status));
+  Report(exitStatus, std::string(kWriteError) + std::strerror(status));
   exitStatus_ = exitStatus;
   return false;
 }
@@ -62,13 +63,15 @@ bool Console::Hold(const char* bytes, std::size_t count) {
 }
 
 void Console::Report(int status, std::string_view what) {
+  // Standard output first, where the rest of the run's messages went; when
+  // that is what failed, standard error, in the form of every program's
+  // errors there.
   std::string line = "Runtime error " + std::to_string(status) + ": " +
                      std::string(what) + ConsoleLineEnd;
-  // Standard output first, where the rest of the run's messages went; when
-  // that is what failed, standard error.
-  if (io_.WriteOut(line.data(), line.size()) != 0) {
-    io_.WriteErr(line.data(), line.size());
-  }
+  if (io_.WriteOut(line.data(), line.size()) == 0) return;
+  line = std::string(kProgramName) + ": " + std::string(what) + " (runtime error " +
+         std::to_string(status) + ")\n";
+  io_.WriteErr(line.data(), line.size());
 }
 
 bool Console::Line(std::string_view text) { return Line(text, {}); }

@@ -16,7 +16,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "driver/driver_io.h"
+#include "cli/exit_status.h"
+#include "cli/process_io.h"
 
 namespace lexiform {
 
@@ -39,16 +40,10 @@ inline constexpr std::uint64_t ProgressIntervalNanoseconds = 50'000'000;
 // ten thousand displays, so a fast run is written in a few pieces.
 inline constexpr std::size_t ProgressHoldBytes = 128 * 1024;
 
-// Exit statuses of the run.
-inline constexpr int ExitSuccess = 0;
-inline constexpr int ExitFatal = 1;
-inline constexpr int ExitNoMemory = 203;
-inline constexpr int ExitDiskFull = 101;
-inline constexpr int ExitInterrupted = 255;
 
 class Console {
  public:
-  explicit Console(DriverIo& io);
+  explicit Console(ProcessIo& io);
   // Writes what is still held, so that no display is lost whichever way
   // the run ends.
   ~Console();
@@ -76,7 +71,7 @@ class Console {
   bool Send(const char* bytes, std::size_t count);
   void Report(int status, std::string_view what);
 
-  DriverIo& io_;
+  ProcessIo& io_;
   int exitStatus_ = 0;
   std::uint64_t lastWrite_ = 0;
   std::size_t held_ = 0;

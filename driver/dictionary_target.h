@@ -21,7 +21,7 @@
 
 #include "buffile/file_block.h"
 #include "buffile/os_services.h"
-#include "driver/driver_io.h"
+#include "cli/process_io.h"
 
 namespace lexiform {
 
@@ -29,7 +29,7 @@ class DictionaryTarget {
  public:
   // `io` is told of the new file while it exists, so that an interrupt
   // removes it.
-  DictionaryTarget(std::string name, DriverIo& io) : name_(std::move(name)), io_(io) {}
+  DictionaryTarget(std::string name, ProcessIo& io) : name_(std::move(name)), io_(io) {}
   // A new file that was neither put in place nor discarded goes.
   ~DictionaryTarget() { Discard(); }
   DictionaryTarget(const DictionaryTarget&) = delete;
@@ -69,7 +69,7 @@ class DictionaryTarget {
   bool FindReplacedPath();
 
   std::string name_;
-  DriverIo& io_;
+  ProcessIo& io_;
   FileIdentity list_;
   // Standard output and standard error, where they are open.
   FileIdentity streams_[2];

@@ -1,23 +1,28 @@
 // lexiform: compiles a word list into a spelling checker's dictionary.
 #include <csignal>
 
-#include "driver/console.h"
-#include "driver/driver_io.h"
+#include "cli/exit_status.h"
+#include "cli/process_io.h"
+#include "cli/program_start.h"
 #include "driver/run_driver.h"
 
 namespace {
 
+// Out of memory anywhere is the compiler's run-time error for memory;
+// anything else that fails unforeseen is a failed run.
+constexpr lexiform::ProgramTraits kCompiler = {"lexiform", lexiform::ExitNoMemory,
+                                               lexiform::ExitFatal};
+
 extern "C" void Interrupted(int) { lexiform::OnInterrupt(lexiform::ExitInterrupted); }
+
+int Compile(int argc, const char* const* argv, lexiform::ProcessIo& io) {
+  std::signal(SIGINT, Interrupted);
+  return lexiform::RunDriver(argc, argv, io);
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  // A closed pipe on standard output is then a write error with its code,
-  // and a write past the file-size limit fails with EFBIG instead of
-  // ending the process.
-  std::signal(SIGPIPE, SIG_IGN);
-  std::signal(SIGXFSZ, SIG_IGN);
-  std::signal(SIGINT, Interrupted);
-  lexiform::ProcessIo io;
-  return lexiform::RunDriver(argc, argv, io);
+  lexiform::PosixProcessIo io;
+  return lexiform::RunProgram(argc, argv, io, kCompiler, Compile);
 }

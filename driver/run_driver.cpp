@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "lexiform_version.h"
-
+#include "cli/argument_scan.h"
+#include "cli/messages.h"
 #include "dictionary/writer/pair_index.h"
 #include "dictionary/writer/word_record.h"
 #include "driver/compile_loop.h"
@@ -27,18 +27,22 @@ namespace {
 constexpr char kProgramName[] = "lexiform";
 constexpr char kHelpOption[] = "--help";
 constexpr char kVersionOption[] = "--version";
-constexpr char kHelpText[] =
-    "Usage: lexiform text_file dictionary_file\n"
+enum OptionId { kHelpId = 1, kVersionId };
+constexpr OptionSpec kOptions[] = {HelpOption(kHelpId), VersionOption(kVersionId)};
+constexpr HelpPage kHelp = {
+    "text_file dictionary_file",
     "Compile the word list text_file (one word per line, code page 437, CR LF\n"
     "line ends) into the spelling checker's dictionary dictionary_file.\n"
-    "\n"
-    "      --help     display this help and exit\n"
-    "      --version  output version information and exit\n"
-    "\n"
+    "A list kept in another form (UTF-8, LF line ends, any order) becomes one\n"
+    "with lexiform-prepare.\n",
+    kOptions,
     "A dictionary that is a regular file is replaced only by a complete one:\n"
     "a failed run leaves it as it was. Exit status: 0 when the dictionary is\n"
     "complete; 1 when a file cannot be opened, read or written, or a word\n"
-    "cannot be stored; 255 when interrupted.\n";
+    "cannot be stored; 203 when there is no memory; the system's error number\n"
+    "when standard output cannot be written (101 when the disk is full); 255\n"
+    "when interrupted.\n",
+};
 
 // Why a file failed, for standard error.
 constexpr char kDictionaryTooLarge[] =
@@ -55,7 +59,7 @@ std::string ReasonText(Status status, const char* tooLarge) {
 // Only the steps a run goes through; the driver's data lives in DriverState.
 class Run {
  public:
-  Run(int argc, const char* const* argv, DriverIo& io)
+  Run(int argc, const char* const* argv, ProcessIo& io)
       : io_(io),
         console_(io),
         listName_(argc > 1 ? argv[1] : ""),
@@ -76,8 +80,7 @@ class Run {
   int FileFailed(std::string_view message, const std::string& name,
                  const std::string& reason) {
     int exit = Fatal(message, name);
-    std::string line = std::string(kProgramName) + ": " + name + ": " + reason + "\n";
-    io_.WriteErr(line.data(), line.size());
+    ProgramMessages(io_, kProgramName).Error(name, reason);
     return exit;
   }
   int CouldNotWrite(Status status) {
@@ -109,7 +112,7 @@ class Run {
   // After a failure: the dictionary's new file closed and removed.
   void Abandon();
 
-  DriverIo& io_;
+  ProcessIo& io_;
   Console console_;
   std::string listName_;
   std::string dictionaryName_;
@@ -252,24 +255,17 @@ int Run::Complete() {
   return ExitSuccess;
 }
 
-// `--help` or `--version` as the only argument: the text on standard
-// output, and no file touched.
-int Informational(std::string_view text, DriverIo& io) {
-  Status status = io.WriteOut(text.data(), text.size());
-  if (status == 0) return ExitSuccess;
-  std::string line = std::string(kProgramName) + ": write error: " + std::strerror(status) + "\n";
-  io.WriteErr(line.data(), line.size());
-  return ExitFatal;
-}
-
 }  // namespace
 
-int RunDriver(int argc, const char* const* argv, DriverIo& io) {
-  if (argc == 2 && std::string_view(argv[1]) == kHelpOption) {
-    return Informational(kHelpText, io);
-  }
-  if (argc == 2 && std::string_view(argv[1]) == kVersionOption) {
-    return Informational(std::string(kProgramName) + " (LEXIFORM) " + LexiformVersion + "\n", io);
+int RunDriver(int argc, const char* const* argv, ProcessIo& io) {
+  // `--help` or `--version` as the only argument: the text on standard
+  // output, and no file touched. A failed write is a failed run.
+  if (argc == 2 && (std::string_view(argv[1]) == kHelpOption ||
+                    std::string_view(argv[1]) == kVersionOption)) {
+    ProgramMessages messages(io, kProgramName);
+    int exit = std::string_view(argv[1]) == kHelpOption ? messages.Help(kHelp)
+                                                        : messages.Version();
+    return exit == ExitTrouble ? ExitFatal : exit;
   }
   Run run(argc, argv, io);
   return run.Execute();

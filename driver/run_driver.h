@@ -13,12 +13,12 @@
 // argument prints the help or the version and touches no file.
 #pragma once
 
-#include "driver/driver_io.h"
+#include "cli/process_io.h"
 
 namespace lexiform {
 
 // Returns the process's exit status. `argv[0]` is the program's name;
 // arguments after the second are ignored.
-int RunDriver(int argc, const char* const* argv, DriverIo& io);
+int RunDriver(int argc, const char* const* argv, ProcessIo& io);
 
 }  // namespace lexiform

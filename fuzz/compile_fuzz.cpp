@@ -20,7 +20,7 @@
 #include "driver/console.h"
 #include "fuzz/fuzz_check.h"
 #include "tests/e2e/console_text.h"
-#include "tests/support/fake_driver_io.h"
+#include "tests/support/compiler_run.h"
 #include "tests/support/fake_os.h"
 
 namespace {
@@ -119,7 +119,7 @@ Result CompileOnce(const Bytes& list, bool published) {
   lexiform::testing::FakeOs os;
   if (!published) os.PublishNoPositions();
   os.SetFile(kList, list);
-  lexiform::testing::FakeDriverIo io;
+  lexiform::testing::FakeProcessIo io;
   Result result;
   result.exitStatus = lexiform::testing::RunCompiler(io, {kList, kDictionary});
   FUZZ_CHECK(os.File(kList) == list);

@@ -15,7 +15,7 @@
 #include "programs/dump/run_dump.h"
 #include "programs/lookup/run_lookup.h"
 #include "tests/support/fake_os.h"
-#include "tests/support/fake_program_io.h"
+#include "tests/support/fake_process_io.h"
 
 namespace {
 
@@ -31,9 +31,9 @@ struct Run {
   std::string Err;
 };
 
-Run RunProgram(int (*program)(int, const char* const*, lexiform::ProgramIo&, lexiform::TextEncoding),
+Run RunProgram(int (*program)(int, const char* const*, lexiform::ProcessIo&, lexiform::TextEncoding),
                std::vector<std::string> args, const std::string& input = "") {
-  lexiform::testing::FakeProgramIo io;
+  lexiform::testing::FakeProcessIo io;
   io.In = input;
   std::vector<const char*> argv = {"program"};
   for (const std::string& a : args) argv.push_back(a.c_str());

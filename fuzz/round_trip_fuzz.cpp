@@ -19,9 +19,9 @@
 #include "fuzz/fuzz_check.h"
 #include "programs/dump/run_dump.h"
 #include "programs/lookup/run_lookup.h"
-#include "tests/support/fake_driver_io.h"
+#include "tests/support/compiler_run.h"
 #include "tests/support/fake_os.h"
-#include "tests/support/fake_program_io.h"
+#include "tests/support/fake_process_io.h"
 #include "wordlist/word_order.h"
 
 namespace {
@@ -71,9 +71,9 @@ lexiform::WordBytes View(const std::string& w) {
   return {reinterpret_cast<const std::uint8_t*>(w.data()), w.size()};
 }
 
-std::string Run(int (*program)(int, const char* const*, lexiform::ProgramIo&, lexiform::TextEncoding),
+std::string Run(int (*program)(int, const char* const*, lexiform::ProcessIo&, lexiform::TextEncoding),
                 std::vector<std::string> args, int& exit, const std::string& input = "") {
-  lexiform::testing::FakeProgramIo io;
+  lexiform::testing::FakeProcessIo io;
   io.In = input;
   std::vector<const char*> argv = {"program"};
   for (const std::string& a : args) argv.push_back(a.c_str());
@@ -85,7 +85,7 @@ std::string Run(int (*program)(int, const char* const*, lexiform::ProgramIo&, le
 
 std::string Compile(lexiform::testing::FakeOs& os, const std::string& list, const std::string& to) {
   os.SetFile(kList, list);
-  lexiform::testing::FakeDriverIo io;
+  lexiform::testing::FakeProcessIo io;
   FUZZ_CHECK(lexiform::testing::RunCompiler(io, {kList, to}) == lexiform::ExitSuccess);
   return lexiform::testing::ToString(os.File(to));
 }

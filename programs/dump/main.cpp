@@ -1,14 +1,19 @@
 // lexiform-dump: prints the words, records or index of a dictionary file,
 // or checks it.
-#include <csignal>
-
+#include "cli/process_io.h"
+#include "cli/program_start.h"
+#include "cli/user_text.h"
 #include "programs/dump/run_dump.h"
-#include "programs/support/program_io.h"
-#include "programs/support/user_text.h"
+
+namespace {
+
+int Dump(int argc, const char* const* argv, lexiform::ProcessIo& io) {
+  return lexiform::RunDump(argc, argv, io, lexiform::EncodingOfLocale());
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-  // A closed pipe on standard output is then a write error, not a signal.
-  std::signal(SIGPIPE, SIG_IGN);
-  lexiform::ProcessProgramIo io;
-  return lexiform::RunDump(argc, argv, io, lexiform::EncodingOfLocale());
+  lexiform::PosixProcessIo io;
+  return lexiform::RunProgram(argc, argv, io, lexiform::CompanionProgram("lexiform-dump"), Dump);
 }

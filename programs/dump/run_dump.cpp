@@ -8,9 +8,9 @@
 #include "dictionary/reader/dictionary_file.h"
 #include "dictionary/reader/index_check.h"
 #include "dictionary/reader/record_stream.h"
-#include "programs/support/argument_scan.h"
-#include "programs/support/line_output.h"
-#include "programs/support/program_messages.h"
+#include "cli/argument_scan.h"
+#include "cli/line_output.h"
+#include "cli/messages.h"
 #include "wordlist/file_name.h"
 
 namespace lexiform {
@@ -18,33 +18,31 @@ namespace lexiform {
 namespace {
 
 constexpr char kProgram[] = "lexiform-dump";
-constexpr char kHelp[] =
-    "Usage: lexiform-dump [OPTION]... DICTIONARY\n"
-    "Print the words of a LEXIFORM dictionary, one per line, in file order, the\n"
-    "seed \"a\" first, as the compiler reads them (code page 437, CR LF): compiling\n"
-    "the output gives the same dictionary again.\n"
-    "\n"
-    "      --utf8           print the words in UTF-8, lines ended by LF\n"
-    "      --records        offset, bytes and word of every record\n"
-    "      --index          the 26 x 26 index: row, column, offset and the word there\n"
-    "      --check          verify the records and the index; print ok or the first\n"
-    "                       problem\n"
-    "      --encoding=ENC   words of --records and --index in ENC: utf-8 or cp437\n"
-    "                       (default: the locale's; cp437 unless it is UTF-8)\n"
-    "      --help           display this help and exit\n"
-    "      --version        output version information and exit\n"
-    "\n"
-    "Exit status: 0 done (or ok), 1 damaged dictionary, 2 trouble (bad arguments,\n"
-    "an unreadable file, a failed write).\n";
 constexpr char kOk[] = "ok";
 
 enum class Mode { Words, Utf8Words, Records, Index, Check };
 enum OptionId { kUtf8 = 1, kRecords, kIndex, kCheck, kEncoding, kHelpOption, kVersion };
 constexpr OptionSpec kOptions[] = {
-    {"utf8", 0, false, kUtf8},         {"records", 0, false, kRecords},
-    {"index", 0, false, kIndex},       {"check", 0, false, kCheck},
-    {"encoding", 0, true, kEncoding},  {"help", 0, false, kHelpOption},
-    {"version", 0, false, kVersion},
+    {"utf8", 0, nullptr, "print the words in UTF-8, lines ended by LF", kUtf8},
+    {"records", 0, nullptr, "offset, bytes and word of every record", kRecords},
+    {"index", 0, nullptr, "the 26 x 26 index: row, column, offset and the word there", kIndex},
+    {"check", 0, nullptr, "verify the records and the index; print ok or the first problem",
+     kCheck},
+    {"encoding", 0, "ENC",
+     "words of --records and --index in ENC: utf-8 or cp437 (default: the locale's; cp437 "
+     "unless it is UTF-8)",
+     kEncoding},
+    HelpOption(kHelpOption),
+    VersionOption(kVersion),
+};
+constexpr HelpPage kHelp = {
+    "[OPTION]... DICTIONARY",
+    "Print the words of a LEXIFORM dictionary, one per line, in file order, the\n"
+    "seed \"a\" first, as the compiler reads them (code page 437, CR LF): compiling\n"
+    "the output gives the same dictionary again.\n",
+    kOptions,
+    "Exit status: 0 done (or ok), 1 damaged dictionary, 2 trouble (bad arguments,\n"
+    "an unreadable file, a failed write).\n",
 };
 
 std::string HexBytes(const std::uint8_t* bytes, int count) {
@@ -59,7 +57,7 @@ std::string HexBytes(const std::uint8_t* bytes, int count) {
 
 class Dump {
  public:
-  Dump(ProgramIo& io, ProgramMessages& messages, std::string_view name, Mode mode,
+  Dump(ProcessIo& io, ProgramMessages& messages, std::string_view name, Mode mode,
        TextEncoding encoding)
       : messages_(messages), name_(name), mode_(mode), encoding_(encoding),
         out_(io, mode == Mode::Words ? LineEnding::CrLf : LineEnding::Lf) {}
@@ -85,10 +83,10 @@ class Dump {
 int Dump::Damaged(const ReadOutcome& outcome) {
   if (outcome.Error != 0) {
     messages_.Error(name_, ReasonOf(outcome.Error));
-    return Finish(DumpExitTrouble);
+    return Finish(ExitTrouble);
   }
   messages_.Error(name_, DescribeProblem(outcome.Problem));
-  return Finish(DumpExitDamaged);
+  return Finish(ExitAnswerNo);
 }
 
 int Dump::Execute() {
@@ -101,7 +99,7 @@ int Dump::Check() {
   ReadOutcome outcome = CheckDictionary(file_);
   if (!outcome.Ok()) return Damaged(outcome);
   out_.Line(kOk);
-  return Finish(DumpExitOk);
+  return Finish(ExitDone);
 }
 
 int Dump::Walk() {
@@ -128,14 +126,14 @@ int Dump::Walk() {
       case Mode::Check: break;
     }
     // Nothing more can reach a failed output.
-    if (out_.Failure() != 0) return Finish(DumpExitTrouble);
+    if (out_.Failure() != 0) return Finish(ExitTrouble);
   }
   if (step == RecordStream::Step::Failed) return Damaged(stream.Outcome());
   if (auto problem = starts.Finish()) {
     return Damaged(ReadOutcome::Damage(problem->Offset, problem->What));
   }
   if (mode_ == Mode::Index) PrintIndex(named);
-  return Finish(DumpExitOk);
+  return Finish(ExitDone);
 }
 
 void Dump::PrintIndex(const std::map<std::uint32_t, WordString>& words) {
@@ -156,7 +154,7 @@ void Dump::PrintIndex(const std::map<std::uint32_t, WordString>& words) {
 
 }  // namespace
 
-int RunDump(int argc, const char* const* argv, ProgramIo& io, TextEncoding encoding) {
+int RunDump(int argc, const char* const* argv, ProcessIo& io, TextEncoding encoding) {
   ProgramMessages messages(io, kProgram);
   ArgumentScanner scanner(argc, argv, kOptions);
   Mode mode = Mode::Words;
@@ -196,10 +194,8 @@ int RunDump(int argc, const char* const* argv, ProgramIo& io, TextEncoding encod
     modeName = name;
     modeGiven = true;
   }
-  if (operands.empty()) return messages.UsageError("missing dictionary operand");
-  if (operands.size() > 1) {
-    return messages.UsageError("extra operand '" + std::string(operands[1]) + "'");
-  }
+  if (operands.empty()) return messages.MissingOperand();
+  if (operands.size() > 1) return messages.ExtraOperand(operands[1]);
   return Dump(io, messages, operands.front(), mode, encoding).Execute();
 }
 

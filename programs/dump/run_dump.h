@@ -11,21 +11,19 @@
 // another; only the current one is held.
 #pragma once
 
-#include "programs/support/program_io.h"
-#include "programs/support/user_text.h"
+#include "cli/exit_status.h"
+#include "cli/process_io.h"
+#include "cli/user_text.h"
 
 namespace lexiform {
 
-inline constexpr int DumpExitOk = 0;
-// The dictionary is damaged, or --check found a problem.
-inline constexpr int DumpExitDamaged = 1;
-// Bad arguments, a file that cannot be opened or read, or standard output
+// Exit statuses (cli/exit_status.h): ExitDone; ExitAnswerNo when the
+// dictionary is damaged or --check found a problem; ExitTrouble for bad
+// arguments, a file that cannot be opened or read, or standard output
 // failing.
-inline constexpr int DumpExitTrouble = 2;
-
 // `encoding` is the one of the user's locale, which --encoding overrides;
 // it applies to the words of --records and --index.
-int RunDump(int argc, const char* const* argv, ProgramIo& io,
+int RunDump(int argc, const char* const* argv, ProcessIo& io,
             TextEncoding encoding = TextEncoding::Cp437);
 
 }  // namespace lexiform

@@ -1,13 +1,11 @@
 // lexiform-lint: checks a word list before it is compiled and tells, line
 // by line, what the compiler would do differently from what the list says.
-#include <csignal>
-
+#include "cli/process_io.h"
+#include "cli/program_start.h"
 #include "programs/lint/run_lint.h"
-#include "programs/support/program_io.h"
 
 int main(int argc, char** argv) {
-  // A closed pipe on standard output is then a failed write.
-  std::signal(SIGPIPE, SIG_IGN);
-  lexiform::ProcessProgramIo io;
-  return lexiform::lint::RunLint(argc, argv, io);
+  lexiform::PosixProcessIo io;
+  return lexiform::RunProgram(argc, argv, io, lexiform::CompanionProgram("lexiform-lint"),
+                              lexiform::lint::RunLint);
 }

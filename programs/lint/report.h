@@ -12,7 +12,7 @@
 #include "programs/lint/finding.h"
 #include "programs/lint/finding_runs.h"
 #include "programs/lint/list_checker.h"
-#include "programs/support/line_output.h"
+#include "cli/line_output.h"
 
 namespace lexiform::lint {
 

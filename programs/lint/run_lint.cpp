@@ -8,37 +8,15 @@
 #include "programs/lint/list_checker.h"
 #include "programs/lint/list_reader.h"
 #include "programs/lint/report.h"
-#include "programs/support/argument_scan.h"
-#include "programs/support/line_output.h"
+#include "cli/argument_scan.h"
+#include "cli/line_output.h"
+#include "cli/messages.h"
 
 namespace lexiform::lint {
 
 namespace {
 
 constexpr char kProgram[] = "lexiform-lint";
-constexpr char kHelp[] =
-    "Usage: lexiform-lint [--max-findings N] [--summary] LIST\n"
-    "       lexiform-lint --help | --version\n"
-    "\n"
-    "Checks the word list LIST the way the lexiform compiler reads it (code page\n"
-    "437, lines ended by CR LF or CR) and reports, with line numbers, what the\n"
-    "compiler would do other than the list seems to say. Findings of one kind on\n"
-    "lines that follow each other are reported as one, with their count.\n"
-    "\n"
-    "Problems (the compiler or the index goes wrong, or a word is lost):\n"
-    "  lf-line-end, long-line, skipped-line, utf-8, invalid-character,\n"
-    "  out-of-order, duplicate, missing-letter\n"
-    "Notes (handled harmlessly): empty-line, skipped-duplicate, accented-capital\n"
-    "\n"
-    "  --max-findings N  show at most N findings, then what was left out (default\n"
-    "                    100; 0 shows all)\n"
-    "  --summary         show only the counts\n"
-    "  --help            show this text and exit\n"
-    "  --version         show the version and exit\n"
-    "\n"
-    "Exit status: 0 no problems (notes may be reported), 1 problems found,\n"
-    "2 LIST cannot be read, the report cannot be written or bad arguments.\n";
-
 struct Arguments {
   std::string List;
   ReportOptions Report;
@@ -55,10 +33,27 @@ std::optional<std::int64_t> ParseCount(std::string_view text) {
 
 enum OptionId { kMaxFindingsOption, kSummary, kHelpOption, kVersion };
 constexpr OptionSpec kOptions[] = {
-    {"max-findings", 0, true, kMaxFindingsOption},
-    {"summary", 0, false, kSummary},
-    {"help", 0, false, kHelpOption},
-    {"version", 0, false, kVersion},
+    {"max-findings", 0, "N",
+     "show at most N findings, then what was left out (default 100; 0 shows all)",
+     kMaxFindingsOption},
+    {"summary", 0, nullptr, "show only the counts", kSummary},
+    HelpOption(kHelpOption),
+    VersionOption(kVersion),
+};
+constexpr HelpPage kHelp = {
+    "[OPTION]... LIST",
+    "Check the word list LIST the way the lexiform compiler reads it (code page\n"
+    "437, lines ended by CR LF or CR) and report, with line numbers, what the\n"
+    "compiler would do other than the list seems to say. Findings of one kind on\n"
+    "lines that follow each other are reported as one, with their count.\n"
+    "\n"
+    "Problems (the compiler or the index goes wrong, or a word is lost):\n"
+    "  lf-line-end, long-line, skipped-line, utf-8, invalid-character,\n"
+    "  out-of-order, duplicate, missing-letter\n"
+    "Notes (handled harmlessly): empty-line, skipped-duplicate, accented-capital\n",
+    kOptions,
+    "Exit status: 0 no problems (notes may be reported), 1 problems found,\n"
+    "2 LIST cannot be read, the report cannot be written or bad arguments.\n",
 };
 
 // The arguments, or the usage error's text. Options may come anywhere
@@ -75,7 +70,7 @@ std::optional<Arguments> Parse(int argc, const char* const* argv, std::string& p
     }
     if (arg.What == ScannedArgument::Kind::Operand) {
       if (++lists > 1) {
-        problem = "more than one list given: '" + std::string(arg.Value) + "'";
+        problem = ExtraOperandText(arg.Value);
         return std::nullopt;
       }
       args.List = arg.Value;
@@ -97,7 +92,7 @@ std::optional<Arguments> Parse(int argc, const char* const* argv, std::string& p
     }
   }
   if (lists == 0 && !args.Help && !args.Version) {
-    problem = "no word list given";
+    problem = MissingOperandText;
     return std::nullopt;
   }
   return args;
@@ -105,7 +100,7 @@ std::optional<Arguments> Parse(int argc, const char* const* argv, std::string& p
 
 }  // namespace
 
-int RunLint(int argc, const char* const* argv, ProgramIo& io) {
+int RunLint(int argc, const char* const* argv, ProcessIo& io) {
   ProgramMessages messages(io, kProgram);
   std::string problem;
   std::optional<Arguments> args = Parse(argc, argv, problem);
@@ -127,8 +122,7 @@ int RunLint(int argc, const char* const* argv, ProgramIo& io) {
   }
   if (read.End == ReadEnd::Complete) report.Summary(checker);
   if (!out.Flush()) {
-    messages.Error("standard output", ReasonOf(out.Failure()));
-    return LintExitTrouble;
+    return messages.OutputFailed(out.Failure());
   }
   return checker.HasProblems() ? LintExitProblems : LintExitClean;
 }

@@ -3,8 +3,8 @@
 // and messages on standard error, and the exit status.
 #pragma once
 
-#include "programs/support/program_io.h"
-#include "programs/support/program_messages.h"
+#include "cli/process_io.h"
+#include "cli/messages.h"
 
 namespace lexiform::lint {
 
@@ -18,6 +18,6 @@ inline constexpr int LintExitTrouble = ExitTrouble;
 
 // `argv[0]` is the program's name; the report is read through the
 // operating system seam and written to `io`.
-int RunLint(int argc, const char* const* argv, ProgramIo& io);
+int RunLint(int argc, const char* const* argv, ProcessIo& io);
 
 }  // namespace lexiform::lint

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "programs/support/program_io.h"
+#include "cli/process_io.h"
 
 namespace lexiform {
 
@@ -13,7 +13,7 @@ inline constexpr std::size_t MaxInputLine = 1024;
 
 class InputLines {
  public:
-  explicit InputLines(ProgramIo& io) : io_(io) {}
+  explicit InputLines(ProcessIo& io) : io_(io) {}
 
   // The next line into `line`; false at the end of the input or on a read
   // error (Error() tells which).
@@ -27,7 +27,7 @@ class InputLines {
  private:
   static constexpr std::size_t kBufferSize = 1 << 16;
 
-  ProgramIo& io_;
+  ProcessIo& io_;
   char buffer_[kBufferSize];
   std::size_t at_ = 0;
   std::size_t count_ = 0;

@@ -1,13 +1,19 @@
 // lexiform-lookup: looks words up in a dictionary file.
-#include <csignal>
-
+#include "cli/process_io.h"
+#include "cli/program_start.h"
+#include "cli/user_text.h"
 #include "programs/lookup/run_lookup.h"
-#include "programs/support/program_io.h"
-#include "programs/support/user_text.h"
+
+namespace {
+
+int Lookup(int argc, const char* const* argv, lexiform::ProcessIo& io) {
+  return lexiform::RunLookup(argc, argv, io, lexiform::EncodingOfLocale());
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-  // A closed pipe on standard output is then a write error, not a signal.
-  std::signal(SIGPIPE, SIG_IGN);
-  lexiform::ProcessProgramIo io;
-  return lexiform::RunLookup(argc, argv, io, lexiform::EncodingOfLocale());
+  lexiform::PosixProcessIo io;
+  return lexiform::RunProgram(argc, argv, io, lexiform::CompanionProgram("lexiform-lookup"),
+                              Lookup);
 }

@@ -8,9 +8,9 @@
 #include "dictionary/reader/dictionary_file.h"
 #include "dictionary/reader/word_lookup.h"
 #include "programs/lookup/input_lines.h"
-#include "programs/support/argument_scan.h"
-#include "programs/support/line_output.h"
-#include "programs/support/program_messages.h"
+#include "cli/argument_scan.h"
+#include "cli/line_output.h"
+#include "cli/messages.h"
 #include "wordlist/file_name.h"
 #include "wordlist/lower_case.h"
 
@@ -19,22 +19,6 @@ namespace lexiform {
 namespace {
 
 constexpr char kProgram[] = "lexiform-lookup";
-constexpr char kHelp[] =
-    "Usage: lexiform-lookup [OPTION]... DICTIONARY [WORD]...\n"
-    "Look each WORD up in a LEXIFORM dictionary the way the spelling checker does:\n"
-    "A to Z lower-cased, through the index entry of the first two letters.\n"
-    "With no WORD, or when WORD is -, read words from standard input, one per line.\n"
-    "Prints each word followed by \"found\" or \"not found\".\n"
-    "\n"
-    "  -q, --quiet          print only the words not found, one per line\n"
-    "      --scan           search every record instead of going through the index\n"
-    "      --encoding=ENC   words are in ENC: utf-8 or cp437 (default: the locale's;\n"
-    "                       cp437 unless it is UTF-8)\n"
-    "      --help           display this help and exit\n"
-    "      --version        output version information and exit\n"
-    "\n"
-    "Exit status: 0 all found, 1 some not found, 2 trouble (bad arguments,\n"
-    "an unreadable or damaged dictionary, a failed write).\n";
 constexpr char kFound[] = " found";
 constexpr char kNotFound[] = " not found";
 constexpr char kStandardInput[] = "-";
@@ -43,14 +27,28 @@ constexpr std::size_t kBatchWords = 8192;
 
 enum OptionId { kScan = 1, kQuiet, kEncoding, kHelpOption, kVersion };
 constexpr OptionSpec kOptions[] = {
-    {"scan", 0, false, kScan},         {"quiet", 'q', false, kQuiet},
-    {"encoding", 0, true, kEncoding},  {"help", 0, false, kHelpOption},
-    {"version", 0, false, kVersion},
+    {"quiet", 'q', nullptr, "print only the words not found, one per line", kQuiet},
+    {"scan", 0, nullptr, "search every record instead of going through the index", kScan},
+    {"encoding", 0, "ENC",
+     "words are in ENC: utf-8 or cp437 (default: the locale's; cp437 unless it is UTF-8)",
+     kEncoding},
+    HelpOption(kHelpOption),
+    VersionOption(kVersion),
+};
+constexpr HelpPage kHelp = {
+    "[OPTION]... DICTIONARY [WORD]...",
+    "Look each WORD up in a LEXIFORM dictionary the way the spelling checker does:\n"
+    "A to Z lower-cased, through the index entry of the first two letters.\n"
+    "With no WORD, or when WORD is -, read words from standard input, one per line.\n"
+    "Prints each word followed by \"found\" or \"not found\".\n",
+    kOptions,
+    "Exit status: 0 all found, 1 some not found, 2 trouble (bad arguments,\n"
+    "an unreadable or damaged dictionary, a failed write).\n",
 };
 
 class Lookup {
  public:
-  Lookup(ProgramIo& io, ProgramMessages& messages, std::string_view dictionary, bool scan,
+  Lookup(ProcessIo& io, ProgramMessages& messages, std::string_view dictionary, bool scan,
          bool quiet, TextEncoding encoding)
       : io_(io), messages_(messages), name_(dictionary), scan_(scan), quiet_(quiet),
         encoding_(encoding), out_(io) {}
@@ -63,10 +61,10 @@ class Lookup {
   bool LookUp();
   int Trouble(std::string_view file, std::string_view reason) {
     messages_.Error(file, reason);
-    return LookupExitTrouble;
+    return ExitTrouble;
   }
 
-  ProgramIo& io_;
+  ProcessIo& io_;
   ProgramMessages& messages_;
   std::string name_;
   bool scan_;
@@ -95,7 +93,7 @@ int Lookup::Run(const std::vector<std::string_view>& words) {
   if (going) going = LookUp();
   if (failure_ != 0) return failure_;
   if (!out_.Flush()) return messages_.OutputFailed(out_.Failure());
-  return allFound_ ? LookupExitAllFound : LookupExitSomeMissing;
+  return allFound_ ? ExitDone : ExitAnswerNo;
 }
 
 bool Lookup::FromInput() {
@@ -168,7 +166,7 @@ bool Lookup::LookUp() {
 
 }  // namespace
 
-int RunLookup(int argc, const char* const* argv, ProgramIo& io, TextEncoding encoding) {
+int RunLookup(int argc, const char* const* argv, ProcessIo& io, TextEncoding encoding) {
   ProgramMessages messages(io, kProgram);
   ArgumentScanner scanner(argc, argv, kOptions);
   bool scan = false;
@@ -196,7 +194,7 @@ int RunLookup(int argc, const char* const* argv, ProgramIo& io, TextEncoding enc
       case kVersion: return messages.Version();
     }
   }
-  if (operands.empty()) return messages.UsageError("missing dictionary operand");
+  if (operands.empty()) return messages.MissingOperand();
   std::vector<std::string_view> words(operands.begin() + 1, operands.end());
   return Lookup(io, messages, operands.front(), scan, quiet, encoding).Run(words);
 }

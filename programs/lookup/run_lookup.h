@@ -7,19 +7,18 @@
 // says).
 #pragma once
 
-#include "programs/support/program_io.h"
-#include "programs/support/user_text.h"
+#include "cli/exit_status.h"
+#include "cli/process_io.h"
+#include "cli/user_text.h"
 
 namespace lexiform {
 
-inline constexpr int LookupExitAllFound = 0;
-inline constexpr int LookupExitSomeMissing = 1;
-// Bad arguments, a file that cannot be opened or read, a damaged
-// dictionary, or standard output failing.
-inline constexpr int LookupExitTrouble = 2;
-
+// Exit statuses (cli/exit_status.h): ExitDone when every word was found,
+// ExitAnswerNo when some was not, ExitTrouble for bad arguments, a file
+// that cannot be opened or read, a damaged dictionary, or standard output
+// failing.
 // `encoding` is the one of the user's locale, which --encoding overrides.
-int RunLookup(int argc, const char* const* argv, ProgramIo& io,
+int RunLookup(int argc, const char* const* argv, ProcessIo& io,
               TextEncoding encoding = TextEncoding::Cp437);
 
 }  // namespace lexiform

@@ -1,13 +1,11 @@
 // lexiform-prepare: turns a word list as users keep it into the list the
 // lexiform compiler needs.
-#include <csignal>
-
+#include "cli/process_io.h"
+#include "cli/program_start.h"
 #include "programs/prepare/run_prepare.h"
-#include "programs/support/program_io.h"
 
 int main(int argc, char** argv) {
-  // A closed pipe on standard output is then a write error, not a signal.
-  std::signal(SIGPIPE, SIG_IGN);
-  lexiform::ProcessProgramIo io;
-  return lexiform::prepare::RunPrepare(argc, argv, io);
+  lexiform::PosixProcessIo io;
+  return lexiform::RunProgram(argc, argv, io, lexiform::CompanionProgram("lexiform-prepare"),
+                              lexiform::prepare::RunPrepare);
 }

@@ -11,38 +11,15 @@
 #include "programs/prepare/output_file.h"
 #include "programs/prepare/prepared_words.h"
 #include "programs/prepare/word_intake.h"
-#include "programs/support/argument_scan.h"
-#include "programs/support/program_messages.h"
-#include "programs/support/user_text.h"
+#include "cli/argument_scan.h"
+#include "cli/messages.h"
+#include "cli/user_text.h"
 
 namespace lexiform::prepare {
 
 namespace {
 
 constexpr char kProgram[] = "lexiform-prepare";
-constexpr char kHelp[] =
-    "Usage: lexiform-prepare [OPTION]... INPUT OUTPUT\n"
-    "Turn the word list INPUT into the list the lexiform compiler needs and write\n"
-    "it to OUTPUT: code page 437, CR LF line ends, one word per line, A to Z\n"
-    "lowered, each word once, in the order the dictionary's index needs, with the\n"
-    "one-letter words a to z. Words that cannot be kept are dropped and reported.\n"
-    "With - for INPUT or OUTPUT, read standard input or write standard output.\n"
-    "\n"
-    "  --from=utf-8   INPUT is UTF-8 (the default; a byte-order mark is skipped)\n"
-    "  --from=cp437   INPUT is code page 437\n"
-    "  --strict       exit with status 1 when a word was dropped\n"
-    "  -q, --quiet    report nothing but errors\n"
-    "  -v, --verbose  list every word dropped or removed, with its line\n"
-    "  --help         display this help and exit\n"
-    "  --version      output version information and exit\n"
-    "\n"
-    "Lines may end in LF, CR LF or CR. A word is dropped when it holds a character\n"
-    "code page 437 lacks, has more than 30 bytes, or holds a byte that its record\n"
-    "cannot store after the word before it (such as \xC3\x9F past the letters it shares).\n"
-    "OUTPUT is replaced only when the whole list is written; it may not be INPUT.\n"
-    "\n"
-    "Exit status: 0 written; 1 written, but words were dropped and --strict was\n"
-    "given; 2 bad arguments, INPUT unreadable or not valid UTF-8, OUTPUT unwritable.\n";
 constexpr char kStandardOutput[] = "standard output";
 constexpr char kStandardInput[] = "standard input";
 constexpr char kCodePageHint[] = "; if the list is in code page 437, give --from=cp437";
@@ -61,9 +38,29 @@ struct Arguments {
 
 enum OptionId { kFrom, kStrict, kQuiet, kVerbose, kHelpOption, kVersion };
 constexpr OptionSpec kOptions[] = {
-    {"from", 0, true, kFrom},     {"strict", 0, false, kStrict},
-    {"quiet", 'q', false, kQuiet}, {"verbose", 'v', false, kVerbose},
-    {"help", 0, false, kHelpOption}, {"version", 0, false, kVersion},
+    {"from", 0, "CODE",
+     "INPUT is in CODE: utf-8 (the default; a byte-order mark is skipped) or cp437", kFrom},
+    {"strict", 0, nullptr, "exit with status 1 when a word was dropped", kStrict},
+    {"quiet", 'q', nullptr, "report nothing but errors", kQuiet},
+    {"verbose", 'v', nullptr, "list every word dropped or removed, with its line", kVerbose},
+    HelpOption(kHelpOption),
+    VersionOption(kVersion),
+};
+constexpr HelpPage kHelp = {
+    "[OPTION]... INPUT OUTPUT",
+    "Turn the word list INPUT into the list the lexiform compiler needs and write\n"
+    "it to OUTPUT: code page 437, CR LF line ends, one word per line, A to Z\n"
+    "lowered, each word once, in the order the dictionary's index needs, with the\n"
+    "one-letter words a to z. Words that cannot be kept are dropped and reported.\n"
+    "With - for INPUT or OUTPUT, read standard input or write standard output.\n",
+    kOptions,
+    "Lines may end in LF, CR LF or CR. A word is dropped when it holds a character\n"
+    "code page 437 lacks, has more than 30 bytes, or holds a byte that its record\n"
+    "cannot store after the word before it (such as \xC3\x9F past the letters it shares).\n"
+    "OUTPUT is replaced only when the whole list is written; it may not be INPUT.\n"
+    "\n"
+    "Exit status: 0 written; 1 written, but words were dropped and --strict was\n"
+    "given; 2 bad arguments, INPUT unreadable or not valid UTF-8, OUTPUT unwritable.\n",
 };
 
 // nullopt after a usage error or --help/--version, with `exit` set.
@@ -100,8 +97,7 @@ std::optional<Arguments> Parse(int argc, const char* const* argv, ProgramMessage
     }
   }
   if (args.Files.size() != 2) {
-    exit = messages.UsageError(args.Files.size() < 2 ? "missing operand"
-                                                     : "extra operand '" + args.Files[2] + "'");
+    exit = args.Files.size() < 2 ? messages.MissingOperand() : messages.ExtraOperand(args.Files[2]);
     return std::nullopt;
   }
   return args;
@@ -115,7 +111,7 @@ std::string Shown(const std::string& name, const char* standard) {
 // output.
 class ListSink {
  public:
-  ListSink(ProgramIo& io, std::string name) : io_(io), name_(std::move(name)) {}
+  ListSink(ProcessIo& io, std::string name) : io_(io), name_(std::move(name)) {}
 
   Status Begin() { return ToStdout() ? 0 : file_.Begin(name_); }
   Status Write(const std::uint8_t* bytes, std::size_t count) {
@@ -126,7 +122,7 @@ class ListSink {
  private:
   bool ToStdout() const { return name_ == StandardStreamName; }
 
-  ProgramIo& io_;
+  ProcessIo& io_;
   OutputFile file_;
   std::string name_;
 };
@@ -176,7 +172,7 @@ std::string Counted(std::int64_t count, const char* one, const char* many) {
   return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
-void Report(ProgramIo& io, const Arguments& args, const PreparedWords& counts,
+void Report(ProcessIo& io, const Arguments& args, const PreparedWords& counts,
             std::int64_t written, const DropLog& log) {
   const std::string& added = counts.AddedLetters;
   const std::string input = Shown(args.Files[0], kStandardInput);
@@ -219,7 +215,7 @@ void Report(ProgramIo& io, const Arguments& args, const PreparedWords& counts,
 
 }  // namespace
 
-int RunPrepare(int argc, const char* const* argv, ProgramIo& io) {
+int RunPrepare(int argc, const char* const* argv, ProcessIo& io) {
   ProgramMessages messages(io, kProgram);
   int exit = ExitDone;
   std::optional<Arguments> parsed = Parse(argc, argv, messages, exit);
@@ -261,6 +257,7 @@ int RunPrepare(int argc, const char* const* argv, ProgramIo& io) {
   std::int64_t written = 0;
   Status status = sink.Begin();
   if (status == 0) status = WriteList(buffer.data(), words.Shares, sink, written);
+  if (status != 0 && args.Files[1] == StandardStreamName) return messages.OutputFailed(status);
   if (status != 0) {
     messages.Error(output, ReasonOf(status));
     return ExitTrouble;

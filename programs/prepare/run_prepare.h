@@ -3,12 +3,12 @@
 // the prepared list and the report, and the exit status.
 #pragma once
 
-#include "programs/support/program_io.h"
+#include "cli/process_io.h"
 
 namespace lexiform::prepare {
 
 // `argv[0]` is the program's name. The list is read and the prepared list
 // written through the file seam (buffile/os_services.h).
-int RunPrepare(int argc, const char* const* argv, ProgramIo& io);
+int RunPrepare(int argc, const char* const* argv, ProcessIo& io);
 
 }  // namespace lexiform::prepare

@@ -5,12 +5,12 @@
 
 #include "driver/console.h"
 #include "tests/e2e/console_text.h"
-#include "tests/support/fake_driver_io.h"
+#include "tests/support/fake_process_io.h"
 
 namespace lexiform {
 namespace {
 
-using testing::FakeDriverIo;
+using testing::FakeProcessIo;
 
 // A display is its count right-aligned in six characters, or whole, and a
 // backspace for every character, so the next one lands on top of it.
@@ -26,7 +26,7 @@ TEST(Console, DisplayBacksOverEveryCharacter) {
       {2147483647, "2147483647\b\b\b\b\b\b\b\b\b\b"},
   };
   for (const auto& c : cases) {
-    FakeDriverIo io;
+    FakeProcessIo io;
     io.ClockStep = ProgressIntervalNanoseconds;
     Console console(io);
     ASSERT_TRUE(console.Progress(c.count));
@@ -36,7 +36,7 @@ TEST(Console, DisplayBacksOverEveryCharacter) {
 }
 
 TEST(Console, SevenDigitsOverwriteSixInPlace) {
-  FakeDriverIo io;
+  FakeProcessIo io;
   Console console(io);
   ASSERT_TRUE(console.Progress(999948));
   ASSERT_TRUE(console.Progress(1000040));
@@ -48,7 +48,7 @@ TEST(Console, SevenDigitsOverwriteSixInPlace) {
 // Displays wait for the interval, a full hold or the next line; every
 // byte comes out once, in order.
 TEST(Console, CollectedDisplaysLeaveWholeAndInOrder) {
-  FakeDriverIo io;
+  FakeProcessIo io;
   Console console(io);
   std::string expected;
   const std::size_t display = testing::ProgressDisplay(92).size();
@@ -76,7 +76,7 @@ TEST(Console, CollectedDisplaysLeaveWholeAndInOrder) {
 }
 
 TEST(Console, HeldDisplaysAreWrittenWhenTheConsoleEnds) {
-  FakeDriverIo io;
+  FakeProcessIo io;
   {
     Console console(io);
     ASSERT_TRUE(console.Progress(92));
@@ -88,7 +88,7 @@ TEST(Console, HeldDisplaysAreWrittenWhenTheConsoleEnds) {
 // A write that fails carrying collected displays ends the console as the
 // failure of the display itself would: nothing more is written.
 TEST(Console, FailureOfCollectedDisplaysIsReported) {
-  FakeDriverIo io;
+  FakeProcessIo io;
   io.FailOutFrom(2, ENOSPC);
   Console console(io);
   ASSERT_TRUE(console.Line("banner"));
@@ -97,7 +97,7 @@ TEST(Console, FailureOfCollectedDisplaysIsReported) {
   EXPECT_EQ(console.ExitStatus(), ExitDiskFull);
   EXPECT_FALSE(console.Progress(184));
   EXPECT_EQ(io.Out, "banner\r\n");
-  EXPECT_EQ(io.Err.rfind("Runtime error 101: ", 0), 0u) << io.Err;
+  EXPECT_EQ(io.Err, "lexiform: write error: No space left on device (runtime error 101)\n");
 }
 
 }  // namespace

@@ -15,7 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "driver/console.h"
-#include "tests/support/fake_driver_io.h"
+#include "tests/support/compiler_run.h"
 #include "tests/support/fake_os.h"
 #include "tests/support/generated_lists.h"
 
@@ -24,7 +24,7 @@
 namespace lexiform {
 namespace {
 
-using testing::FakeDriverIo;
+using testing::FakeProcessIo;
 using testing::FakeOs;
 using testing::ManyWords;
 using testing::OsCall;
@@ -155,7 +155,7 @@ TEST(DictionaryTarget, EachTarget) {
     FakeOs os;
     os.SetFile("list", kList);
     c.setUp(os);
-    FakeDriverIo io;
+    FakeProcessIo io;
     EXPECT_EQ(RunCompiler(io, {"list", c.dictionary}), c.exitStatus);
     const std::string closing = "     2 words.\r\n";
     if (c.lastLine.empty()) {
@@ -187,7 +187,7 @@ TEST(DictionaryTarget, EachTarget) {
 TEST(DictionaryTarget, TheNewFileIsRemovedOnInterruptWhileItExists) {
   FakeOs os;
   os.SetFile("list", ManyWords(500));
-  FakeDriverIo io;
+  FakeProcessIo io;
   std::string named;
   bool held = true;
   os.BeforeNth(OsCall::CreateUnique, 1, [&](FakeOs&) { held = io.InterruptsHeld; });
@@ -210,7 +210,7 @@ TEST(DictionaryTarget, FailingConsoleKeepsTheOldDictionary) {
   FakeOs os;
   os.SetFile("list", ManyWords(500));
   os.SetFile("dict", kOld);
-  FakeDriverIo io;
+  FakeProcessIo io;
   io.ClockStep = ProgressIntervalNanoseconds;
   io.FailOutFrom(3, ENOSPC);
   EXPECT_EQ(RunCompiler(io, {"list", "dict"}), ExitDiskFull);
@@ -253,7 +253,7 @@ TEST(DictionaryTarget, PositionsPastFourGibFail) {
       } else {
         os.StartNewFilesAt(kLastOffset - c.distance);
       }
-      FakeDriverIo io;
+      FakeProcessIo io;
       EXPECT_EQ(RunCompiler(io, {"list", "dict"}), ExitFatal);
       const std::string line = c.lastLine + "\r\n";
       ASSERT_GE(io.Out.size(), line.size());
@@ -280,7 +280,7 @@ TEST(DictionaryTarget, HelpAndVersionTouchNoFile) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args[0]);
     FakeOs os;
-    FakeDriverIo io;
+    FakeProcessIo io;
     EXPECT_EQ(RunCompiler(io, c.args), ExitSuccess);
     EXPECT_EQ(io.Out.substr(0, c.out.size()), c.out);
     EXPECT_EQ(io.Out.back(), '\n');

@@ -20,14 +20,14 @@
 #include <gtest/gtest.h>
 
 #include "driver/console.h"
-#include "tests/support/fake_driver_io.h"
+#include "tests/support/compiler_run.h"
 #include "tests/support/fake_os.h"
 
 namespace lexiform {
 namespace {
 
 using testing::Bytes;
-using testing::FakeDriverIo;
+using testing::FakeProcessIo;
 using testing::FakeOs;
 using testing::OsCall;
 using testing::OsCallRecord;
@@ -115,7 +115,7 @@ Outcome Compile(const Bytes& list, bool published, Plan plan) {
   os.SetFile(kTarget, kOldDictionary);
   os.SetPermissions(kTarget, kOldPermissions);
   plan(os);
-  FakeDriverIo io;
+  FakeProcessIo io;
   Outcome outcome;
   outcome.exitStatus = testing::RunCompiler(io, {kList, kDictionary});
   outcome.out = io.Out;

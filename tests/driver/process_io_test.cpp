@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "driver/console.h"
-#include "driver/driver_io.h"
+#include "cli/process_io.h"
 
 namespace lexiform {
 namespace {
@@ -47,7 +47,7 @@ TEST_F(ProcessIoInterrupt, AnInterruptWhileHeldActsOnTheRelease) {
   EXPECT_EXIT(
       {
         std::signal(SIGINT, Interrupted);
-        ProcessIo io;
+        PosixProcessIo io;
         io.HoldInterrupts(true);
         Touch(newFile_);
         std::raise(SIGINT);
@@ -66,7 +66,7 @@ TEST_F(ProcessIoInterrupt, AnInterruptNotHeldActsAtOnce) {
   EXPECT_EXIT(
       {
         std::signal(SIGINT, Interrupted);
-        ProcessIo io;
+        PosixProcessIo io;
         io.HoldInterrupts(true);
         io.HoldInterrupts(false);
         Touch(newFile_);
@@ -84,7 +84,7 @@ TEST_F(ProcessIoInterrupt, AReleaseWithoutAnInterruptGoesOn) {
   EXPECT_EXIT(
       {
         std::signal(SIGINT, Interrupted);
-        ProcessIo io;
+        PosixProcessIo io;
         io.HoldInterrupts(true);
         io.HoldInterrupts(false);
         std::_Exit(0);

@@ -10,7 +10,7 @@
 
 #include "driver/console.h"
 #include "tests/dictionary/record_writer.h"
-#include "tests/support/fake_driver_io.h"
+#include "tests/support/compiler_run.h"
 #include "tests/support/fake_os.h"
 #include "tests/support/generated_lists.h"
 #include "tests/e2e/console_text.h"
@@ -18,7 +18,7 @@
 namespace lexiform {
 namespace {
 
-using testing::FakeDriverIo;
+using testing::FakeProcessIo;
 using testing::FakeOs;
 using testing::ManyWords;
 using testing::OsCall;
@@ -65,7 +65,7 @@ TEST(RunDriver, DictionaryIsTheWordByWordEncodersAcrossManyBuffers) {
 
   FakeOs os;
   os.SetFile("list", list);
-  FakeDriverIo io;
+  FakeProcessIo io;
   ASSERT_EQ(RunCompiler(io, {"list", "dict"}), ExitSuccess) << io.Out;
   EXPECT_TRUE(os.File("dict") == expected.File);
 }
@@ -73,7 +73,7 @@ TEST(RunDriver, DictionaryIsTheWordByWordEncodersAcrossManyBuffers) {
 TEST(RunDriver, RefusedMemoryEndsWith203BeforeAnyFileIsTouched) {
   FakeOs os;
   os.SetFile("list", "be\r\n");
-  FakeDriverIo io;
+  FakeProcessIo io;
   io.RefuseMemory = true;
   EXPECT_EQ(RunCompiler(io, {"list", "dict"}), ExitNoMemory);
   EXPECT_EQ(io.Out, kBanner + "Runtime error 203: not enough memory for the file buffers\r\n");
@@ -102,13 +102,13 @@ TEST(RunDriver, FailingStandardOutputEndsWithTheErrorsCode) {
     SCOPED_TRACE(::testing::Message() << "write " << c.failingWrite << ", step " << c.clockStep);
     FakeOs os;
     os.SetFile("list", ManyWords(100));
-    FakeDriverIo io;
+    FakeProcessIo io;
     io.ClockStep = c.clockStep;
     io.FailOutFrom(c.failingWrite, c.error);
     EXPECT_EQ(RunCompiler(io, {"list", "dict"}), c.exitStatus);
     // Standard output is what failed, so the report goes to standard error.
-    EXPECT_EQ(io.Err.rfind("Runtime error " + std::to_string(c.exitStatus) + ": ", 0), 0u)
-        << io.Err;
+    EXPECT_EQ(io.Err, "lexiform: write error: " + std::string(std::strerror(c.error)) +
+                          " (runtime error " + std::to_string(c.exitStatus) + ")\n");
     EXPECT_EQ(io.Err.back(), '\n');
     EXPECT_EQ(io.OutWrites(), c.failingWrite + 1) << "only the report is tried after it";
   }
@@ -131,7 +131,7 @@ TEST(RunDriver, ProgressIsWrittenAtAHumanRate) {
     SCOPED_TRACE(c.clockStep);
     FakeOs os;
     os.SetFile("list", ManyWords(words));
-    FakeDriverIo io;
+    FakeProcessIo io;
     io.ClockStep = c.clockStep;
     ASSERT_EQ(RunCompiler(io, {"list", "dict"}), ExitSuccess);
     EXPECT_EQ(io.Out, expected);
@@ -146,7 +146,7 @@ TEST(RunDriver, EveryFailingDictionaryWriteIsReported) {
   {
     FakeOs os;
     os.SetFile("list", list);
-    FakeDriverIo io;
+    FakeProcessIo io;
     ASSERT_EQ(RunCompiler(io, {"list", "dict"}), ExitSuccess);
     for (std::size_t k = 0; k < os.Calls().size(); ++k) {
       if (os.Calls()[k].Call == OsCall::Write) writeCalls.push_back(k + 1);
@@ -163,7 +163,7 @@ TEST(RunDriver, EveryFailingDictionaryWriteIsReported) {
       } else {
         os.FailCall(k, ENOSPC);
       }
-      FakeDriverIo io;
+      FakeProcessIo io;
       EXPECT_EQ(RunCompiler(io, {"list", "dict"}), ExitFatal);
       const std::string message = "Could not write dict\r\n";
       ASSERT_GE(io.Out.size(), message.size());
@@ -176,7 +176,7 @@ TEST(RunDriver, FatalExitWritesNothingMoreAndRemovesTheNewFile) {
   FakeOs os;
   os.SetFile("list", "be\r\nby\r\nc\xE9t\r\n");
   os.SetFile("dict", "old");
-  FakeDriverIo io;
+  FakeProcessIo io;
   EXPECT_EQ(RunCompiler(io, {"list", "dict"}), ExitFatal);
   EXPECT_EQ(io.Out, kBanner + "Invalid character in word 3\r\n");
   EXPECT_EQ(io.Err, "");
@@ -192,7 +192,7 @@ TEST(RunDriver, ReadErrorMidListIsReportedAfterTheWordsBeforeIt) {
   FakeOs os;
   os.SetFile("list", ManyWords(3000));
   os.FailNth(OsCall::Read, 2, EIO);
-  FakeDriverIo io;
+  FakeProcessIo io;
   EXPECT_EQ(RunCompiler(io, {"list", "dict"}), ExitFatal);
   EXPECT_NE(io.Out.find("Could not read list\r\n"), std::string::npos);
   EXPECT_EQ(io.Out.find("words."), std::string::npos) << "no closing count";
@@ -202,7 +202,7 @@ TEST(RunDriver, ClosingTheWordListIsNotNeeded) {
   FakeOs os;
   os.SetFile("list", "be\r\n");
   os.FailNth(OsCall::Close, 1, EIO);
-  FakeDriverIo io;
+  FakeProcessIo io;
   EXPECT_EQ(RunCompiler(io, {"list", "dict"}), ExitSuccess);
   EXPECT_EQ(os.File("dict").size(), 2708u);
 }

@@ -162,7 +162,7 @@ TEST_F(CompileTest, StandardOutputFullEndsWith101) {
   options.StdoutPath = "/dev/full";
   auto run = RunBinary(testing::LexiformBinary(), {ListPath(), DictPath()}, options);
   EXPECT_EQ(run.ExitStatus, 101);
-  EXPECT_NE(run.Err.find("Runtime error 101"), std::string::npos) << run.Err;
+  EXPECT_EQ(run.Err, "lexiform: write error: No space left on device (runtime error 101)\n");
 }
 
 TEST_F(CompileTest, InterruptWhileWaitingOnAFifoEndsWith255) {

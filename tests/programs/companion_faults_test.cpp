@@ -13,12 +13,12 @@
 #include "programs/lookup/run_lookup.h"
 #include "tests/dictionary/record_writer.h"
 #include "tests/support/fake_os.h"
-#include "tests/support/fake_program_io.h"
+#include "tests/support/fake_process_io.h"
 
 namespace lexiform {
 namespace {
 
-using Program = int (*)(int, const char* const*, ProgramIo&, TextEncoding);
+using Program = int (*)(int, const char* const*, ProcessIo&, TextEncoding);
 
 struct Outcome {
   int Exit = 0;
@@ -44,7 +44,7 @@ Outcome RunCase(const Case& c, const testing::Bytes& file, std::size_t failAt, b
       os.FailFrom(failAt, EIO);
     }
   }
-  testing::FakeProgramIo io;
+  testing::FakeProcessIo io;
   io.In = c.Input;
   std::vector<const char*> argv = {c.Name};
   for (const std::string& a : c.Args) argv.push_back(a.c_str());

@@ -194,7 +194,7 @@ TEST_F(DumpTest, ArgumentsAndUnreadableFiles) {
   };
   const std::string hint = "Try 'lexiform-dump --help' for more information.\n";
   const Case cases[] = {
-      {{}, 2, "", "lexiform-dump: missing dictionary operand\n" + hint},
+      {{}, 2, "", "lexiform-dump: missing operand\n" + hint},
       {{"--help"}, 0, "Usage: lexiform-dump [OPTION]... DICTIONARY\n", ""},
       {{dict, "--version"}, 0, "lexiform-dump (LEXIFORM) ", ""},
       {{"--records", "--index", dict}, 2, "",
@@ -226,7 +226,7 @@ TEST_F(DumpTest, FailedOutputIsReported) {
     options.StdoutPath = "/dev/full";
     BinaryRun run = RunBinary(LEXIFORM_DUMP_BINARY, {mode, dict}, options);
     EXPECT_EQ(run.ExitStatus, 2) << mode;
-    EXPECT_EQ(run.Err, "lexiform-dump: standard output: No space left on device\n") << mode;
+    EXPECT_EQ(run.Err, "lexiform-dump: write error: No space left on device\n") << mode;
   }
 }
 

@@ -100,7 +100,7 @@ TEST(LintBinary, FullDiskIsTrouble) {
   toFull.StdoutPath = "/dev/full";
   auto run = RunBinary(LintBinary(), {dir.Path("list.txt")}, toFull);
   EXPECT_EQ(run.ExitStatus, 2);
-  EXPECT_EQ(run.Err, "lexiform-lint: standard output: No space left on device\n");
+  EXPECT_EQ(run.Err, "lexiform-lint: write error: No space left on device\n");
 }
 
 struct AgreementCase {

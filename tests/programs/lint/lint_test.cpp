@@ -14,13 +14,13 @@
 #include "programs/lint/run_lint.h"
 #include "programs/lint/shown_text.h"
 #include "tests/support/fake_os.h"
-#include "tests/support/fake_program_io.h"
+#include "tests/support/fake_process_io.h"
 
 namespace lexiform::lint {
 namespace {
 
 using testing::FakeOs;
-using testing::FakeProgramIo;
+using testing::FakeProcessIo;
 using testing::OsCall;
 
 constexpr char kList[] = "list.txt";
@@ -51,7 +51,7 @@ struct LintResult {
 LintResult Lint(const std::string& list, std::vector<const char*> options = {}) {
   FakeOs os;
   os.SetFile(kList, list);
-  FakeProgramIo io;
+  FakeProcessIo io;
   std::vector<const char*> argv{"lexiform-lint"};
   argv.insert(argv.end(), options.begin(), options.end());
   argv.push_back(kList);
@@ -301,8 +301,8 @@ TEST(LintCommandLine, BadArgumentsAndUnreadableLists) {
   };
   const Case cases[] = {
       {"missing file", {"nothere.txt"}, "lexiform-lint: nothere.txt: No such file or directory\n"},
-      {"no argument", {}, "lexiform-lint: no word list given\n"},
-      {"two lists", {kList, kList}, "lexiform-lint: more than one list given: 'list.txt'\n"},
+      {"no argument", {}, "lexiform-lint: missing operand\n"},
+      {"two lists", {kList, kList}, "lexiform-lint: extra operand 'list.txt'\n"},
       {"unknown option", {"--fix", kList}, "lexiform-lint: unrecognized option '--fix'\n"},
       {"count missing", {kList, "--max-findings"},
        "lexiform-lint: option '--max-findings' requires an argument\n"},
@@ -314,7 +314,7 @@ TEST(LintCommandLine, BadArgumentsAndUnreadableLists) {
   for (const Case& c : cases) {
     FakeOs os;
     os.SetFile(kList, "b\r\n");
-    FakeProgramIo io;
+    FakeProcessIo io;
     std::vector<const char*> argv{"lexiform-lint"};
     argv.insert(argv.end(), c.args.begin(), c.args.end());
     int exit = RunLint(static_cast<int>(argv.size()), argv.data(), io);
@@ -328,12 +328,12 @@ TEST(LintCommandLine, OptionsMayFollowTheListAndDashDashEndsThem) {
   FakeOs os;
   os.SetFile(kList, "b\r\n\r\n");
   os.SetFile("--summary", "b\r\n\r\n");
-  FakeProgramIo after;
+  FakeProcessIo after;
   const char* afterArgs[] = {"lexiform-lint", kList, "--summary"};
   EXPECT_EQ(RunLint(3, afterArgs, after), LintExitClean);
   EXPECT_EQ(after.Out.rfind("list.txt: 2 lines\n", 0), 0u) << after.Out;
 
-  FakeProgramIo named;
+  FakeProcessIo named;
   const char* namedArgs[] = {"lexiform-lint", "--", "--summary"};
   EXPECT_EQ(RunLint(3, namedArgs, named), LintExitClean);
   EXPECT_EQ(named.Out.rfind("--summary:2: empty-line: ", 0), 0u) << named.Out;
@@ -342,7 +342,7 @@ TEST(LintCommandLine, OptionsMayFollowTheListAndDashDashEndsThem) {
 TEST(LintCommandLine, ReadFailureGivesNoSummary) {
   FakeOs os;
   os.SetDirectory("dir");
-  FakeProgramIo io;
+  FakeProcessIo io;
   const char* dirArgs[] = {"lexiform-lint", "dir"};
   EXPECT_EQ(RunLint(2, dirArgs, io), LintExitTrouble);
   EXPECT_EQ(io.Err, "lexiform-lint: dir: Is a directory\n");
@@ -351,7 +351,7 @@ TEST(LintCommandLine, ReadFailureGivesNoSummary) {
   // A failure after the first buffer has been checked.
   os.SetFile(kList, Repeat('x', 20000));
   os.FailNth(OsCall::Read, 2, EIO);
-  FakeProgramIo listIo;
+  FakeProcessIo listIo;
   const char* listArgs[] = {"lexiform-lint", kList};
   EXPECT_EQ(RunLint(2, listArgs, listIo), LintExitTrouble);
   EXPECT_EQ(listIo.Err, "lexiform-lint: list.txt: Input/output error\n");
@@ -361,21 +361,21 @@ TEST(LintCommandLine, ReadFailureGivesNoSummary) {
 TEST(LintCommandLine, FailedReportIsTrouble) {
   FakeOs os;
   os.SetFile(kList, ManyFindings());
-  FakeProgramIo io;
+  FakeProcessIo io;
   io.FailOutFrom(1, ENOSPC);
   const char* argv[] = {"lexiform-lint", kList};
   EXPECT_EQ(RunLint(2, argv, io), LintExitTrouble);
-  EXPECT_EQ(io.Err, "lexiform-lint: standard output: No space left on device\n");
+  EXPECT_EQ(io.Err, "lexiform-lint: write error: No space left on device\n");
 }
 
 TEST(LintCommandLine, HelpAndVersionOnStandardOutput) {
-  FakeProgramIo help;
+  FakeProcessIo help;
   const char* helpArgs[] = {"lexiform-lint", "--help"};
   EXPECT_EQ(RunLint(2, helpArgs, help), LintExitClean);
-  EXPECT_EQ(help.Out.rfind("Usage: lexiform-lint [--max-findings N] [--summary] LIST\n", 0), 0u);
+  EXPECT_EQ(help.Out.rfind("Usage: lexiform-lint [OPTION]... LIST\n", 0), 0u);
   EXPECT_EQ(help.Err, "");
 
-  FakeProgramIo version;
+  FakeProcessIo version;
   const char* versionArgs[] = {"lexiform-lint", "--version"};
   EXPECT_EQ(RunLint(2, versionArgs, version), LintExitClean);
   EXPECT_EQ(version.Out, std::string("lexiform-lint (LEXIFORM) ") + LexiformVersion + "\n");

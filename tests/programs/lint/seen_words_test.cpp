@@ -14,7 +14,7 @@
 
 #include "programs/lint/run_lint.h"
 #include "tests/support/fake_os.h"
-#include "tests/support/fake_program_io.h"
+#include "tests/support/fake_process_io.h"
 
 namespace {
 std::size_t gAllocations = 0;
@@ -84,7 +84,7 @@ std::size_t AllocationsToLint(std::size_t words) {
   }
   testing::FakeOs os;
   os.SetFile("list.txt", list);
-  testing::FakeProgramIo io;
+  testing::FakeProcessIo io;
   const char* argv[] = {"lexiform-lint", "list.txt"};
   std::size_t before = gAllocations;
   int exit = RunLint(2, argv, io);

@@ -224,7 +224,7 @@ TEST_F(LookupTest, BadArgumentsAndDictionaries) {
     std::string err;
   };
   const Case cases[] = {
-      {{}, 2, "", "lexiform-lookup: missing dictionary operand\n" + hint},
+      {{}, 2, "", "lexiform-lookup: missing operand\n" + hint},
       {{"--help"}, 0, "Usage: lexiform-lookup [OPTION]... DICTIONARY [WORD]...\n", ""},
       {{"b", "--version"}, 0, "lexiform-lookup (LEXIFORM) ", ""},
       {{"--quick", dict, "b"}, 2, "", "lexiform-lookup: unrecognized option '--quick'\n" + hint},
@@ -258,7 +258,7 @@ TEST_F(LookupTest, FailedOutputIsReported) {
                                         {"--help"}, {"--version"}}) {
     BinaryRun run = Lookup(args, options);
     EXPECT_EQ(run.ExitStatus, 2);
-    EXPECT_EQ(run.Err, "lexiform-lookup: standard output: No space left on device\n");
+    EXPECT_EQ(run.Err, "lexiform-lookup: write error: No space left on device\n");
   }
 }
 

@@ -98,7 +98,7 @@ TEST(PrepareBinary, FullDiskIsAnError) {
   full.StdoutPath = "/dev/full";
   BinaryRun out = RunBinary(kPrepare, {dir.Path("in.txt"), "-"}, full);
   EXPECT_EQ(out.ExitStatus, 2);
-  EXPECT_EQ(out.Err, "lexiform-prepare: standard output: No space left on device\n");
+  EXPECT_EQ(out.Err, "lexiform-prepare: write error: No space left on device\n");
   // A device is written, never replaced.
   struct stat info;
   ASSERT_EQ(::stat("/dev/full", &info), 0);

@@ -9,15 +9,15 @@
 #include <vector>
 
 #include "programs/prepare/run_prepare.h"
-#include "programs/support/program_messages.h"
+#include "cli/messages.h"
 #include "tests/support/fake_os.h"
-#include "tests/support/fake_program_io.h"
+#include "tests/support/fake_process_io.h"
 
 namespace lexiform::prepare {
 namespace {
 
 using lexiform::testing::FakeOs;
-using lexiform::testing::FakeProgramIo;
+using lexiform::testing::FakeProcessIo;
 using lexiform::testing::OsCall;
 using lexiform::testing::ToString;
 
@@ -26,7 +26,7 @@ struct Outcome {
   std::string Err;
 };
 
-Outcome RunWith(std::vector<std::string> args, FakeProgramIo& io) {
+Outcome RunWith(std::vector<std::string> args, FakeProcessIo& io) {
   args.insert(args.begin(), "lexiform-prepare");
   std::vector<const char*> argv;
   for (const std::string& arg : args) argv.push_back(arg.c_str());
@@ -120,7 +120,7 @@ TEST(Prepare, EachRuleGivesItsList) {
   for (const ListCase& c : Cases()) {
     SCOPED_TRACE(c.Name);
     FakeOs os;
-    FakeProgramIo io;
+    FakeProcessIo io;
     os.SetFile("in.txt", c.Input);
     std::vector<std::string> args = c.Options;
     args.insert(args.end(), {"in.txt", "out.txt"});
@@ -148,7 +148,7 @@ TEST(Prepare, APreparedListIsPreparedIntoItself) {
     if (c.Output.empty()) continue;
     SCOPED_TRACE(c.Name);
     FakeOs os;
-    FakeProgramIo io;
+    FakeProcessIo io;
     os.SetFile("in.txt", c.Output);
     Outcome outcome = RunWith({"--from=cp437", "in.txt", "out.txt"}, io);
     EXPECT_EQ(outcome.Exit, 0);
@@ -160,17 +160,17 @@ TEST(Prepare, APreparedListIsPreparedIntoItself) {
 
 TEST(Prepare, StandardOutputTakesTheList) {
   FakeOs os;
-  FakeProgramIo io;
+  FakeProcessIo io;
   os.SetFile("in.txt", "ant\n");
   EXPECT_EQ(RunWith({"in.txt", "-"}, io).Exit, 0);
   EXPECT_EQ(io.Out, Lines({W({"a", "ant"}), Letters('b', 'z')}));
   EXPECT_FALSE(os.Exists("-"));
 
-  FakeProgramIo full;
+  FakeProcessIo full;
   full.FailOutFrom(1, ENOSPC);
   Outcome failed = RunWith({"in.txt", "-"}, full);
   EXPECT_EQ(failed.Exit, 2);
-  EXPECT_EQ(failed.Err, "lexiform-prepare: standard output: No space left on device\n");
+  EXPECT_EQ(failed.Err, "lexiform-prepare: write error: No space left on device\n");
 }
 
 // Every call of a run, failed in turn, with OUTPUT already there: the run
@@ -189,7 +189,7 @@ TEST(Prepare, EveryFailedCallLeavesOutputAsItWas) {
   std::size_t calls = 0;
   {
     FakeOs os;
-    FakeProgramIo io;
+    FakeProcessIo io;
     arrange(os);
     ASSERT_EQ(RunWith({"--quiet", "in.txt", "out.txt"}, io).Exit, 0);
     expected = ToString(os.File("out.txt"));
@@ -201,7 +201,7 @@ TEST(Prepare, EveryFailedCallLeavesOutputAsItWas) {
     for (Status error : {EIO, ENOSPC}) {
       SCOPED_TRACE("call " + std::to_string(k) + " fails with " + std::to_string(error));
       FakeOs os;
-      FakeProgramIo io;
+      FakeProcessIo io;
       arrange(os);
       os.FailCall(k, error);
       Outcome outcome = RunWith({"--quiet", "in.txt", "out.txt"}, io);
@@ -229,7 +229,7 @@ TEST(Prepare, EveryFailedCallLeavesOutputAsItWas) {
 
 TEST(Prepare, AFullDiskIsAnErrorAndLeavesNothingBehind) {
   FakeOs os;
-  FakeProgramIo io;
+  FakeProcessIo io;
   os.SetFile("in.txt", "ant\n");
   os.ShortWriteAt(0, 0);
   for (std::size_t k = 1; k < 40; ++k) os.ShortWriteAt(k, 0);
@@ -241,7 +241,7 @@ TEST(Prepare, AFullDiskIsAnErrorAndLeavesNothingBehind) {
 
 TEST(Prepare, OutputThroughALinkReplacesItsTargetAndADeviceIsWrittenDirectly) {
   FakeOs os;
-  FakeProgramIo io;
+  FakeProcessIo io;
   os.SetFile("in.txt", "ant\n");
   os.SetFile("lists/words.txt", "old\r\n");
   os.SetLink("words.txt", "lists/words.txt");
@@ -268,7 +268,7 @@ TEST(Prepare, OutputThroughALinkReplacesItsTargetAndADeviceIsWrittenDirectly) {
 
 TEST(Prepare, AnOutputThatMayNotBeWrittenIsNotReplaced) {
   FakeOs os;
-  FakeProgramIo io;
+  FakeProcessIo io;
   os.SetFile("in.txt", "ant\n");
   os.SetFile("out.txt", "old\r\n");
   os.SetPermissions("out.txt", 0444);
@@ -298,7 +298,7 @@ TEST(Prepare, ReadFailuresLeaveOutputAsItWas) {
   for (const ReadCase& c : cases) {
     SCOPED_TRACE(c.Name);
     FakeOs os;
-    FakeProgramIo io;
+    FakeProcessIo io;
     c.Arrange(os);
     os.SetFile("out.txt", "old\r\n");
     Outcome outcome = RunWith({"in.txt", "out.txt"}, io);
@@ -323,14 +323,14 @@ TEST(Prepare, CommandLineErrors) {
   };
   for (const ArgsCase& c : cases) {
     FakeOs os;
-    FakeProgramIo io;
+    FakeProcessIo io;
     Outcome outcome = RunWith(c.Args, io);
     EXPECT_EQ(outcome.Exit, 2);
     EXPECT_EQ(outcome.Err, std::string("lexiform-prepare: ") + c.Problem +
                                "\nTry 'lexiform-prepare --help' for more information.\n");
   }
   FakeOs os;
-  FakeProgramIo io;
+  FakeProcessIo io;
   os.SetFile("-x", "ant\n");
   EXPECT_EQ(RunWith({"--", "-x", "out.txt"}, io).Exit, 0) << "-- ends the options";
 }

@@ -1,10 +1,10 @@
-#include "tests/support/fake_driver_io.h"
+#include "tests/support/compiler_run.h"
 
 #include "driver/run_driver.h"
 
 namespace lexiform::testing {
 
-int RunCompiler(FakeDriverIo& io, const std::vector<std::string>& arguments) {
+int RunCompiler(FakeProcessIo& io, const std::vector<std::string>& arguments) {
   std::vector<const char*> argv = {"lexiform"};
   for (const std::string& a : arguments) argv.push_back(a.c_str());
   argv.push_back(nullptr);

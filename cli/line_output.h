@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "programs/support/program_io.h"
+#include "cli/process_io.h"
 
 namespace lexiform {
 
@@ -16,7 +16,7 @@ enum class LineEnding { CrLf, Lf };
 
 class LineOutput {
  public:
-  explicit LineOutput(ProgramIo& io, LineEnding end = LineEnding::Lf)
+  explicit LineOutput(ProcessIo& io, LineEnding end = LineEnding::Lf)
       : io_(io), lineEnd_(end == LineEnding::CrLf ? "\r\n" : "\n") {}
   ~LineOutput() = default;
   LineOutput(const LineOutput&) = delete;
@@ -38,7 +38,7 @@ class LineOutput {
  private:
   static constexpr std::size_t kWriteSize = 1 << 16;
 
-  ProgramIo& io_;
+  ProcessIo& io_;
   std::string_view lineEnd_;
   std::string pending_;
   Status failure_ = 0;

@@ -1,4 +1,4 @@
-#include "programs/support/argument_scan.h"
+#include "cli/argument_scan.h"
 
 #include <cstdio>
 
@@ -57,12 +57,12 @@ ScannedArgument ArgumentScanner::Long(std::string_view text) {
   for (const OptionSpec& option : options_) {
     if (name != option.Long) continue;
     if (name.size() < text.size()) {
-      if (!option.TakesValue) {
+      if (!option.TakesValue()) {
         return Error("option '--" + std::string(name) + "' doesn't allow an argument");
       }
       return Option(option.Id, text.substr(name.size() + 1));
     }
-    if (!option.TakesValue) return Option(option.Id);
+    if (!option.TakesValue()) return Option(option.Id);
     if (next_ >= argc_) return Error("option '--" + std::string(name) + "' requires an argument");
     return Option(option.Id, argv_[next_++]);
   }
@@ -74,7 +74,7 @@ ScannedArgument ArgumentScanner::Short() {
   cluster_.remove_prefix(1);
   for (const OptionSpec& option : options_) {
     if (option.Short == 0 || option.Short != letter) continue;
-    if (!option.TakesValue) return Option(option.Id);
+    if (!option.TakesValue()) return Option(option.Id);
     if (!cluster_.empty()) {
       std::string_view value = cluster_;
       cluster_ = {};

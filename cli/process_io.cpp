@@ -1,10 +1,12 @@
-#include "driver/driver_io.h"
+#include "cli/process_io.h"
 
+#include <fcntl.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 
 #include "buffile/os_stream.h"
@@ -12,6 +14,8 @@
 namespace lexiform {
 
 namespace {
+
+constexpr char kNullDevice[] = "/dev/null";
 
 // The name an interrupt removes. A lock-free atomic is safe to read in a
 // signal handler.
@@ -27,26 +31,30 @@ static_assert(std::atomic<int>::is_always_lock_free);
 
 }  // namespace
 
-ProcessIo::~ProcessIo() {
+PosixProcessIo::~PosixProcessIo() {
   for (int i = 0; i < allocated_; ++i) std::free(blocks_[i]);
 }
 
-Status ProcessIo::WriteOut(const void* bytes, std::size_t count) {
+Status PosixProcessIo::WriteOut(const void* bytes, std::size_t count) {
   return WriteAllToDescriptor(STDOUT_FILENO, bytes, count);
 }
 
-void ProcessIo::WriteErr(const void* bytes, std::size_t count) {
-  WriteAllToDescriptor(STDERR_FILENO, bytes, count);
+Status PosixProcessIo::WriteErr(const void* bytes, std::size_t count) {
+  return WriteAllToDescriptor(STDERR_FILENO, bytes, count);
 }
 
-void* ProcessIo::AllocateBlock(std::size_t size) {
+Status PosixProcessIo::ReadIn(void* bytes, std::size_t count, std::size_t* got) {
+  return ReadFromDescriptor(STDIN_FILENO, bytes, count, got);
+}
+
+void* PosixProcessIo::AllocateBlock(std::size_t size) {
   if (allocated_ == kMaxBlocks) return nullptr;
   void* block = std::malloc(size);
   if (block != nullptr) blocks_[allocated_++] = block;
   return block;
 }
 
-void ProcessIo::HoldInterrupts(bool hold) {
+void PosixProcessIo::HoldInterrupts(bool hold) {
   if (hold) {
     g_interruptsHeld = true;
     return;
@@ -57,7 +65,7 @@ void ProcessIo::HoldInterrupts(bool hold) {
   if (int exitStatus = g_heldInterrupt.exchange(0); exitStatus != 0) OnInterrupt(exitStatus);
 }
 
-void ProcessIo::RemoveOnInterrupt(const char* name) { g_removeOnInterrupt = name; }
+void PosixProcessIo::RemoveOnInterrupt(const char* name) { g_removeOnInterrupt = name; }
 
 void OnInterrupt(int exitStatus) {
   if (g_interruptsHeld) {
@@ -68,12 +76,38 @@ void OnInterrupt(int exitStatus) {
   ::_exit(exitStatus);
 }
 
-std::uint64_t ProcessIo::MonotonicNanoseconds() {
+std::uint64_t PosixProcessIo::MonotonicNanoseconds() {
   // Read through the vDSO, without entering the kernel.
   timespec now{};
   ::clock_gettime(CLOCK_MONOTONIC, &now);
   return static_cast<std::uint64_t>(now.tv_sec) * 1000000000u +
          static_cast<std::uint64_t>(now.tv_nsec);
+}
+
+bool PosixProcessIo::DescriptorOpen(int fd) {
+  return ::fcntl(fd, F_GETFD) != -1 || errno != EBADF;
+}
+
+Status PosixProcessIo::OpenNullAs(int fd) {
+  // The lowest free descriptor is taken, which is `fd` when every one
+  // below it is open, as the start-up sees to.
+  int opened = ::open(kNullDevice, fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+  if (opened < 0) return static_cast<Status>(errno);
+  if (opened == fd) return 0;
+  Status status = ::dup2(opened, fd) < 0 ? static_cast<Status>(errno) : 0;
+  ::close(opened);
+  return status;
+}
+
+void PosixProcessIo::IgnoreSignal(int number) { std::signal(number, SIG_IGN); }
+
+void PosixProcessIo::EndBySignal(int number) {
+  std::signal(number, SIG_DFL);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, number);
+  ::sigprocmask(SIG_UNBLOCK, &only, nullptr);
+  ::raise(number);
 }
 
 }  // namespace lexiform

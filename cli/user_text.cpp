@@ -1,4 +1,4 @@
-#include "programs/support/user_text.h"
+#include "cli/user_text.h"
 
 #include <langinfo.h>
 

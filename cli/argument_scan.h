@@ -1,7 +1,11 @@
-// The command line of a companion, read as GNU programs read theirs:
+// The command line of a program, read as GNU programs read theirs:
 // options may stand anywhere before "--" ("--name", "--name=value" or
 // "--name value" for an option that takes a value, "-x" and clusters such
 // as "-qx"); "-" and every argument after "--" are operands.
+//
+// Each program describes its options in one table of OptionSpec; the same
+// table gives --help its option block (option_help.h), so an option and
+// its help cannot drift apart.
 #pragma once
 
 #include <span>
@@ -11,11 +15,23 @@
 namespace lexiform {
 
 struct OptionSpec {
-  const char* Long;  // without the leading "--"
-  char Short;        // 0 for none
-  bool TakesValue;
+  const char* Long;              // without the leading "--"
+  char Short;                    // 0 for none
+  const char* ValueName;         // the value's name in --help ("N"); nullptr: takes none
+  const char* Help;              // one sentence, no end stop; wrapped by --help
   int Id;
+
+  bool TakesValue() const { return ValueName != nullptr; }
 };
+
+inline constexpr char HelpOptionText[] = "display this help and exit";
+inline constexpr char VersionOptionText[] = "output version information and exit";
+
+// The two options every program has, worded alike everywhere.
+constexpr OptionSpec HelpOption(int id) { return {"help", 0, nullptr, HelpOptionText, id}; }
+constexpr OptionSpec VersionOption(int id) {
+  return {"version", 0, nullptr, VersionOptionText, id};
+}
 
 struct ScannedArgument {
   enum class Kind { Option, Operand, Error, End } What = Kind::End;
