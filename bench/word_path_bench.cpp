@@ -112,7 +112,11 @@ BENCHMARK(BM_IndexWord)->Unit(benchmark::kMillisecond);
 class QuietIo : public ProcessIo {
  public:
   Status WriteOut(const void*, std::size_t) override { return 0; }
-  void WriteErr(const void*, std::size_t) override {}
+  Status WriteErr(const void*, std::size_t) override { return 0; }
+  Status ReadIn(void*, std::size_t, std::size_t* got) override {
+    *got = 0;
+    return 0;
+  }
   void* AllocateBlock(std::size_t size) override {
     if (size != DriverBlockSize || used_ == kBlocks) return nullptr;
     return blocks_[used_++].Bytes;
@@ -120,6 +124,10 @@ class QuietIo : public ProcessIo {
   void HoldInterrupts(bool) override {}
   void RemoveOnInterrupt(const char*) override {}
   std::uint64_t MonotonicNanoseconds() override { return 0; }
+  bool DescriptorOpen(int) override { return true; }
+  Status OpenNullAs(int) override { return 0; }
+  void IgnoreSignal(int) override {}
+  void EndBySignal(int) override {}
 
  private:
   static constexpr int kBlocks = 2;
