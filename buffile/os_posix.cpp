@@ -21,6 +21,7 @@
 #include <limits>
 
 #include "buffile/os_services.h"
+#include "buffile/os_stream.h"
 
 namespace lexiform {
 
@@ -203,6 +204,11 @@ Status PosixRead(OsHandle handle, void* buffer, std::uint16_t count,
   while (total < count) {
     ssize_t n = ::read(handle, static_cast<char*>(buffer) + total, count - total);
     if (n < 0 && errno == EINTR) continue;
+    // A descriptor the parent left non-blocking (standard input) is
+    // waited on, as a blocking one would be.
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      if (Status waited = WaitUntilReadable(handle); waited == 0) continue;
+    }
     if (n < 0) {
       failure = Errno();
       break;

@@ -38,6 +38,8 @@ Status WriteAllToDescriptor(int fd, const void* bytes, std::size_t count) {
   return 0;
 }
 
+Status WaitUntilReadable(int fd) { return WaitFor(fd, POLLIN); }
+
 Status ReadFromDescriptor(int fd, void* bytes, std::size_t count, std::size_t* got) {
   for (;;) {
     ssize_t n = ::read(fd, bytes, count);

@@ -15,6 +15,10 @@ namespace lexiform {
 // the parent is waited on when it is full (EAGAIN), as a blocking one would.
 Status WriteAllToDescriptor(int fd, const void* bytes, std::size_t count);
 
+// Waits until `fd`, a descriptor left non-blocking, has bytes to read (or
+// its end); 0 or the errno value of the wait.
+Status WaitUntilReadable(int fd);
+
 // Reads up to `count` bytes; `got` is 0 at the end. 0 or the errno value of
 // the read that failed. An interrupted read is repeated, and a descriptor
 // left non-blocking by the parent is waited on when it has nothing yet.

@@ -76,11 +76,17 @@ class Run {
     console_.Line(message, what);
     return console_.ExitStatus() != 0 ? console_.ExitStatus() : ExitFatal;
   }
-  // The same for a file, with the reason on standard error.
+  // The same for a file, with the reason on standard error; the empty
+  // name of an argument not given is a missing operand there.
   int FileFailed(std::string_view message, const std::string& name,
                  const std::string& reason) {
     int exit = Fatal(message, name);
-    ProgramMessages(io_, kProgramName).Error(name, reason);
+    ProgramMessages messages(io_, kProgramName);
+    if (!enoughArguments_ && name.empty()) {
+      messages.MissingOperand();
+    } else {
+      messages.Error(name, reason);
+    }
     return exit;
   }
   int CouldNotWrite(Status status) {

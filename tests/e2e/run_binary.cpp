@@ -28,6 +28,8 @@ namespace {
 
 // The smallest pipe the system makes: one page.
 constexpr int kSmallPipe = 4096;
+// How long a late standard input keeps the child waiting.
+constexpr useconds_t kLateInputMicroseconds = 200000;
 
 void Drain(int fd, std::string& into, std::size_t most) {
   char buffer[4096];
@@ -60,7 +62,14 @@ BinaryRun RunBinary(const std::string& binary, const std::vector<std::string>& a
       int null = ::open("/dev/null", O_RDONLY);
       ::dup2(null, STDIN_FILENO);
     }
-    if (options.StdoutPath) {
+    if (options.ClosedPipeStdout) {
+      int gone[2];
+      if (::pipe(gone) == 0) {
+        ::dup2(gone[1], STDOUT_FILENO);
+        ::close(gone[0]);
+        ::close(gone[1]);
+      }
+    } else if (options.StdoutPath) {
       int fd = ::open(options.StdoutPath->c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       ::dup2(fd, STDOUT_FILENO);
     } else {
@@ -71,6 +80,11 @@ BinaryRun RunBinary(const std::string& binary, const std::vector<std::string>& a
     if (options.NonBlockingSlowStdout) {
       ::fcntl(STDOUT_FILENO, F_SETFL, ::fcntl(STDOUT_FILENO, F_GETFL) | O_NONBLOCK);
     }
+    if (options.NonBlockingLateStdin) {
+      ::fcntl(STDIN_FILENO, F_SETFL, ::fcntl(STDIN_FILENO, F_GETFL) | O_NONBLOCK);
+    }
+    if (options.ClosedStdin) ::close(STDIN_FILENO);
+    if (options.ClosedStdout) ::close(STDOUT_FILENO);
     if (options.FileSizeLimit) ::setrlimit(RLIMIT_FSIZE, &limit);
     ::execv(binary.c_str(), argv.data());
     ::_exit(127);
@@ -81,6 +95,7 @@ BinaryRun RunBinary(const std::string& binary, const std::vector<std::string>& a
   if (options.Stdin) {
     // The child reads the list while we write it; small lists fit the pipe.
     const std::string& text = *options.Stdin;
+    if (options.NonBlockingLateStdin) ::usleep(kLateInputMicroseconds);
     std::size_t done = 0;
     while (done < text.size()) {
       ssize_t n = ::write(in[1], text.data() + done, text.size() - done);

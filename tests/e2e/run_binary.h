@@ -28,6 +28,14 @@ struct BinaryOptions {
   // `SlowReadBytes` at a time, a millisecond apart.
   bool NonBlockingSlowStdout = false;
   std::size_t SlowReadBytes = 256;
+  // Standard input or standard output closed in the child.
+  bool ClosedStdin = false;
+  bool ClosedStdout = false;
+  // Standard output is a pipe whose reader has gone.
+  bool ClosedPipeStdout = false;
+  // Standard input is a non-blocking pipe, and Stdin is written into it
+  // only after a pause, so that the child's first read finds it empty.
+  bool NonBlockingLateStdin = false;
 };
 
 // The path of the binary under test, as CTest passes it.
