@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <exception>
 #include <functional>
 #include <thread>
 
@@ -24,12 +25,32 @@ std::size_t RangeOf(const PieceWord& word) { return word.KeyTop >> (32 - kRangeB
 std::size_t RangeOf(const WordEntry& entry) { return entry.Key >> (64 - kRangeBits); }
 
 // Runs job(0) to job(count - 1), on threads but for the last, which the
-// caller runs.
+// caller runs. A job that throws (out of memory) or a thread that cannot
+// be started does not end the process: every started thread is joined,
+// then the first exception goes on to the caller.
 void RunAll(unsigned count, const std::function<void(unsigned)>& job) {
+  std::vector<std::exception_ptr> failures(count);
+  auto guarded = [&](unsigned i) {
+    try {
+      job(i);
+    } catch (...) {
+      failures[i] = std::current_exception();
+    }
+  };
   std::vector<std::thread> threads;
-  for (unsigned i = 0; i + 1 < count; ++i) threads.emplace_back(job, i);
-  job(count - 1);
+  threads.reserve(count);
+  std::exception_ptr starting;
+  try {
+    for (unsigned i = 0; i + 1 < count; ++i) threads.emplace_back(guarded, i);
+  } catch (...) {
+    starting = std::current_exception();
+  }
+  if (!starting) guarded(count - 1);
   for (std::thread& thread : threads) thread.join();
+  if (starting) std::rethrow_exception(starting);
+  for (const std::exception_ptr& failure : failures) {
+    if (failure) std::rethrow_exception(failure);
+  }
 }
 
 }  // namespace
