@@ -6,6 +6,7 @@
 // path to CMakeLists.txt.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <optional>
 #include <regex>
 #include <sstream>
@@ -45,6 +46,8 @@ struct Program {
   // are file names and its console the one its users know.
   bool Compiler = false;
 };
+
+void PrintTo(const Program& program, std::ostream* out) { *out << program.Name; }
 
 std::vector<Program> Programs() {
   std::vector<Program> programs;
@@ -194,6 +197,20 @@ TEST_P(ProgramFront, AClosedPipeEndsThemQuietly) {
   }
 }
 
+TEST_P(ProgramFront, AFileSizeLimitIsAWriteErrorNotASignal) {
+  // Every output run writes more than this to standard output or to its
+  // file; the limit is then met with EFBIG, which the program reports.
+  constexpr unsigned long kLimit = 4;
+  BinaryOptions limited;
+  limited.FileSizeLimit = kLimit;
+  limited.StdoutPath = dir_.Path("stdout.txt");
+  BinaryRun run = Run(GetParam().OutputRun, limited);
+  EXPECT_NE(run.ExitStatus, 128 + SIGXFSZ);
+  EXPECT_NE(run.ExitStatus, 0);
+  EXPECT_NE(run.Err.find(GetParam().Name + ": "), std::string::npos) << run.Err;
+  EXPECT_NE(run.Err.find("File too large"), std::string::npos) << run.Err;
+}
+
 TEST_P(ProgramFront, ClosedStandardStreamsAreNotTakenByFiles) {
   // A closed standard output is /dev/null to the program: the run writes
   // into nothing and succeeds; a closed standard input reads as empty.
@@ -282,6 +299,43 @@ TEST(ProgramFrontInput, ANonBlockingStandardInputIsWaitedOn) {
   EXPECT_EQ(prepare.ExitStatus, 0) << prepare.Err;
   EXPECT_NE(prepare.Out.find("apple\r\n"), std::string::npos) << prepare.Out;
   EXPECT_NE(prepare.Out.find("zebra\r\n"), std::string::npos) << prepare.Out;
+}
+
+// Out of memory is a message and the trouble status, never an abort: a
+// list of distinct words larger than the address space allowed, for the
+// programs that hold a list's words.
+TEST(ProgramFrontMemory, OutOfMemoryIsReported) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "an address-space limit cannot run programs built with AddressSanitizer";
+#endif
+  constexpr int kWords = 6'000'000;
+  TempDir dir;
+  {
+    std::string list;
+    list.reserve(static_cast<std::size_t>(kWords) * 12);
+    for (int i = 0; i < kWords; ++i) list.append("w").append(std::to_string(i)).append("xq\n");
+    WriteFile(dir.Path("big.txt"), list);
+  }
+  struct Case {
+    const char* Name;
+    std::vector<std::string> Args;
+  };
+  const Case cases[] = {
+      {"lexiform-prepare",
+       {LEXIFORM_PREPARE_BINARY, "-q", dir.Path("big.txt"), dir.Path("out.txt")}},
+      {"lexiform-lint", {LEXIFORM_LINT_BINARY, "--summary", dir.Path("big.txt")}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    std::vector<std::string> args = c.Args;
+    args.insert(args.begin(), "--as=67108864");
+    BinaryOptions quiet;
+    quiet.StdoutPath = "/dev/null";
+    BinaryRun run = RunBinary("/usr/bin/prlimit", args, quiet);
+    EXPECT_EQ(run.ExitStatus, 2) << run.Err;
+    EXPECT_EQ(run.Err, std::string(c.Name) + ": memory exhausted\n");
+  }
+  EXPECT_FALSE(ReadFile(dir.Path("out.txt"))) << "no list is left half made";
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryProgram, ProgramFront, ::testing::ValuesIn(Programs()), ParamName);
