@@ -225,6 +225,25 @@ TEST_P(ProgramFront, ClosedStandardStreamsAreNotTakenByFiles) {
   EXPECT_EQ(output.Out, "");
 }
 
+// With all three closed, the dictionary the compiler opens could be
+// descriptor 1 or 2 and take the console or the error lines; it is the
+// same dictionary as with them open.
+TEST(ProgramFrontStreams, ADictionaryMadeWithEveryStreamClosedHoldsOnlyItsOwnBytes) {
+  TempDir dir;
+  WriteFile(dir.Path("words.txt"), *ReadFile(LEXIFORM_SOURCE_DIR "/samples/words.txt"));
+  ASSERT_EQ(RunBinary(LEXIFORM_COMPILER_BINARY, {dir.Path("words.txt"), dir.Path("open.dic")})
+                .ExitStatus,
+            0);
+  BinaryOptions closed;
+  closed.ClosedStdin = true;
+  closed.ClosedStdout = true;
+  closed.ClosedStderr = true;
+  BinaryRun run = RunBinary(LEXIFORM_COMPILER_BINARY,
+                            {dir.Path("words.txt"), dir.Path("closed.dic"), "extra"}, closed);
+  EXPECT_EQ(run.ExitStatus, 0);
+  EXPECT_EQ(ReadFile(dir.Path("closed.dic")), ReadFile(dir.Path("open.dic")));
+}
+
 TEST_P(ProgramFront, OperandCountsAreUsageErrors) {
   const Program& p = GetParam();
   BinaryRun missing = Run(p.MissingOperand);

@@ -85,6 +85,7 @@ BinaryRun RunBinary(const std::string& binary, const std::vector<std::string>& a
     }
     if (options.ClosedStdin) ::close(STDIN_FILENO);
     if (options.ClosedStdout) ::close(STDOUT_FILENO);
+    if (options.ClosedStderr) ::close(STDERR_FILENO);
     if (options.FileSizeLimit) ::setrlimit(RLIMIT_FSIZE, &limit);
     ::execv(binary.c_str(), argv.data());
     ::_exit(127);

@@ -28,9 +28,10 @@ struct BinaryOptions {
   // `SlowReadBytes` at a time, a millisecond apart.
   bool NonBlockingSlowStdout = false;
   std::size_t SlowReadBytes = 256;
-  // Standard input or standard output closed in the child.
+  // Standard input, output or error closed in the child.
   bool ClosedStdin = false;
   bool ClosedStdout = false;
+  bool ClosedStderr = false;
   // Standard output is a pipe whose reader has gone.
   bool ClosedPipeStdout = false;
   // Standard input is a non-blocking pipe, and Stdin is written into it
