@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string>
 
+#include "cli/messages.h"
+
 namespace lexiform {
 
 namespace {
@@ -69,9 +71,8 @@ void Console::Report(int status, std::string_view what) {
   std::string line = "Runtime error " + std::to_string(status) + ": " +
                      std::string(what) + ConsoleLineEnd;
   if (io_.WriteOut(line.data(), line.size()) == 0) return;
-  line = std::string(kProgramName) + ": " + std::string(what) + " (runtime error " +
-         std::to_string(status) + ")\n";
-  io_.WriteErr(line.data(), line.size());
+  ProgramMessages(io_, kProgramName)
+      .Error(std::string(what) + " (runtime error " + std::to_string(status) + ")");
 }
 
 bool Console::Line(std::string_view text) { return Line(text, {}); }
