@@ -124,7 +124,7 @@ class QuietIo : public ProcessIo {
   void HoldInterrupts(bool) override {}
   void RemoveOnInterrupt(const char*) override {}
   std::uint64_t MonotonicNanoseconds() override { return 0; }
-  bool DescriptorOpen(int) override { return true; }
+  unsigned ClosedStandardDescriptors() override { return 0; }
   Status OpenNullAs(int) override { return 0; }
   void IgnoreSignal(int) override {}
   void EndBySignal(int) override {}

@@ -1,6 +1,7 @@
 #include "cli/process_io.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -16,6 +17,8 @@ namespace lexiform {
 namespace {
 
 constexpr char kNullDevice[] = "/dev/null";
+// Standard input, output and error.
+constexpr int kStandardCount = 3;
 
 // The name an interrupt removes. A lock-free atomic is safe to read in a
 // signal handler.
@@ -84,8 +87,17 @@ std::uint64_t PosixProcessIo::MonotonicNanoseconds() {
          static_cast<std::uint64_t>(now.tv_nsec);
 }
 
-bool PosixProcessIo::DescriptorOpen(int fd) {
-  return ::fcntl(fd, F_GETFD) != -1 || errno != EBADF;
+unsigned PosixProcessIo::ClosedStandardDescriptors() {
+  // One call for the three: poll marks a descriptor that is not open
+  // POLLNVAL, and asked for no event it does not wait.
+  pollfd standard[kStandardCount] = {};
+  for (int fd = 0; fd < kStandardCount; ++fd) standard[fd].fd = fd;
+  if (::poll(standard, kStandardCount, 0) < 0) return 0;
+  unsigned closed = 0;
+  for (int fd = 0; fd < kStandardCount; ++fd) {
+    if ((standard[fd].revents & POLLNVAL) != 0) closed |= 1u << fd;
+  }
+  return closed;
 }
 
 Status PosixProcessIo::OpenNullAs(int fd) {

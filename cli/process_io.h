@@ -39,9 +39,10 @@ class ProcessIo {
   // Nanoseconds on a clock that never goes back; only differences count.
   virtual std::uint64_t MonotonicNanoseconds() = 0;
 
-  // Start-up (cli/program_start.h): whether descriptor `fd` is open; opening
-  // /dev/null as `fd` (0 or an errno value); ignoring signal `number`.
-  virtual bool DescriptorOpen(int fd) = 0;
+  // Start-up (cli/program_start.h): which of descriptors 0 to 2 are closed
+  // (bit fd set for each), learnt at once; opening /dev/null as `fd` (0 or
+  // an errno value); ignoring signal `number`.
+  virtual unsigned ClosedStandardDescriptors() = 0;
   virtual Status OpenNullAs(int fd) = 0;
   virtual void IgnoreSignal(int number) = 0;
   // Ends the process by signal `number` with its default action, as if it
@@ -64,7 +65,7 @@ class PosixProcessIo : public ProcessIo {
   void HoldInterrupts(bool hold) override;
   void RemoveOnInterrupt(const char* name) override;
   std::uint64_t MonotonicNanoseconds() override;
-  bool DescriptorOpen(int fd) override;
+  unsigned ClosedStandardDescriptors() override;
   Status OpenNullAs(int fd) override;
   void IgnoreSignal(int number) override;
   void EndBySignal(int number) override;

@@ -31,8 +31,9 @@ void Report(ProcessIo& io, const char* program, const char* reason) noexcept {
 
 Status StartProcess(ProcessIo& io) {
   // In order, so that /dev/null takes the lowest closed one.
+  const unsigned closed = io.ClosedStandardDescriptors();
   for (int fd : kStandardDescriptors) {
-    if (io.DescriptorOpen(fd)) continue;
+    if ((closed & (1u << fd)) == 0) continue;
     if (Status status = io.OpenNullAs(fd); status != 0) return status;
   }
   io.IgnoreSignal(SIGPIPE);

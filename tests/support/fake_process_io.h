@@ -54,7 +54,11 @@ class FakeProcessIo : public ProcessIo {
     Clock += ClockStep;
     return now;
   }
-  bool DescriptorOpen(int fd) override { return Closed.count(fd) == 0; }
+  unsigned ClosedStandardDescriptors() override {
+    unsigned closed = 0;
+    for (int fd : Closed) closed |= 1u << fd;
+    return closed;
+  }
   Status OpenNullAs(int fd) override {
     if (NullError != 0) return NullError;
     Closed.erase(fd);
