@@ -22,10 +22,11 @@
 
 #include "programs/prepare/drop_log.h"
 #include "programs/prepare/word_entry.h"
+#include "wordlist/source_text.h"
 
 namespace lexiform::prepare {
 
-enum class TextForm { Utf8, Cp437 };
+using TextForm = SourceText;
 
 // The room after the list's bytes that the intake needs in the buffer: an
 // end mark after the last line, and the one-letter words added later.
@@ -34,6 +35,8 @@ inline constexpr std::size_t IntakeSpare = 64;
 struct IntakeFailure {
   std::uint32_t Line;
   std::string Reason;
+  // The encoding the line looks like, when it is not valid UTF-8.
+  std::optional<SourceText> Likely = std::nullopt;
 };
 
 // The list as a whole: `buffer`'s first `size` bytes, IntakeSpare more
