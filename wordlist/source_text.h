@@ -53,7 +53,8 @@ std::optional<std::uint8_t> Cp437ByteFor(char32_t character, bool& lowered);
 // their bytes of 0x80 and above: Latin-1 when every one is a Latin-1
 // letter, code page 1252 when its letters of 0x80 to 0x9F (Š, Œ, Ÿ ...)
 // are among them, code page 437 when every one is a code page 437 letter
-// (0x80 to 0xA5 but for its currency signs, and ß). Nothing when the bytes tell none of these.
+// (0x80 to 0xA5 but for its currency signs, and ß). Nothing when the
+// bytes tell none of these.
 std::optional<SourceText> LikelySingleByteText(const std::uint8_t* bytes, std::size_t count);
 
 // Where the first character of more than one byte begins when all of the
