@@ -162,8 +162,8 @@ std::optional<SourceText> LikelySingleByteText(const std::uint8_t* bytes, std::s
   if (!any) return std::nullopt;
   if (latin1) return SourceText::Latin1;
   // Letters of 0x80 to 0x9F alone are code page 437's as much as 1252's.
-  if (cp1252 && cp1252Only && !cp437) return SourceText::Cp1252;
   if (cp437) return SourceText::Cp437;
+  if (cp1252 && cp1252Only) return SourceText::Cp1252;
   return std::nullopt;
 }
 

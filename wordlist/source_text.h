@@ -51,10 +51,10 @@ std::optional<std::uint8_t> Cp437ByteFor(char32_t character, bool& lowered);
 
 // Which single-byte encoding the `count` bytes of one line look like, by
 // their bytes of 0x80 and above: Latin-1 when every one is a Latin-1
-// letter, code page 1252 when its letters of 0x80 to 0x9F (Š, Œ, Ÿ ...)
-// are among them, code page 437 when every one is a code page 437 letter
-// (0x80 to 0xA5 but for its currency signs, and ß). Nothing when the
-// bytes tell none of these.
+// letter (0xC0 to 0xFF), else code page 437 when every one is a letter of
+// it (0x80 to 0xA5 but for its currency signs, and ß), else code page 1252
+// when every one is a letter of it and its letters of 0x80 to 0x9F (Š, Œ,
+// Ÿ ...) are among them. Nothing when the bytes tell none of these.
 std::optional<SourceText> LikelySingleByteText(const std::uint8_t* bytes, std::size_t count);
 
 // Where the first character of more than one byte begins when all of the
