@@ -5,6 +5,8 @@
 // way reading or writing can fail leaves an existing OUTPUT as it was.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -328,6 +330,34 @@ TEST(Prepare, LargeCountsAreGroupedAndTalliedAcrossPieces) {
   // in five.
   EXPECT_NE(report.find("lowered to their small letters: \xC3\x80 U+00C0: 25,715 words\n"),
             std::string::npos) << report;
+}
+
+// Stems taken from lists of any shape: slashes and backslashes anywhere,
+// tabs, every line end, a count or none; the list is always prepared, and
+// no word keeps a flag.
+TEST(Prepare, HunspellStemsOfAnyLines) {
+  std::mt19937 random(3);
+  const std::string alphabet[] = {"/", "\\", "\\/", "\t", "\n", "\r", "\r\n", "7", "a", "B", " ", "\xE9"};
+  for (int round = 0; round < 200; ++round) {
+    std::string input = round % 2 == 0 ? "12\n" : "";
+    const int length = static_cast<int>(random() % 200);
+    for (int i = 0; i < length; ++i) input += alphabet[random() % std::size(alphabet)];
+    SCOPED_TRACE(input);
+    FakeOs os;
+    FakeProgramIo io;
+    os.SetFile("in.dic", input);
+    Outcome outcome = RunWith({"--hunspell-stems", "--from=latin1", "in.dic", "out.txt"}, io);
+    EXPECT_NE(outcome.Exit, 2) << outcome.Err;
+    const std::string out = ToString(os.File("out.txt"));
+    // A slash is left only where a backslash escaped it.
+    const std::size_t escaped = [&] {
+      std::size_t n = 0;
+      for (std::size_t at = input.find("\\/"); at != std::string::npos; at = input.find("\\/", at + 2)) ++n;
+      return n;
+    }();
+    EXPECT_LE(static_cast<std::size_t>(std::count(out.begin(), out.end(), '/')), escaped);
+    EXPECT_EQ(out.find('\t'), std::string::npos);
+  }
 }
 
 TEST(Prepare, StandardOutputTakesTheList) {
