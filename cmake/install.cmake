@@ -62,9 +62,12 @@ string(CONCAT CPACK_DEBIAN_PACKAGE_DESCRIPTION
     "line) into the compact binary dictionary a text editor's spelling\n"
     "checker reads.\n"
     "\n"
-    "lexiform-lint checks a list before it is compiled; lexiform-dump and\n"
-    "lexiform-lookup show, check and search a compiled dictionary. The\n"
-    "dictionary format is described in /usr/share/doc/lexiform.")
+    "lexiform-prepare turns a word list as users keep it (UTF-8, Latin-1 or\n"
+    "code page 1252, any line ends, any order) into the list the compiler\n"
+    "needs, and reports every word it cannot keep. lexiform-lint checks a\n"
+    "list before it is compiled; lexiform-dump and lexiform-lookup show,\n"
+    "check and search a compiled dictionary. The dictionary format is\n"
+    "described in /usr/share/doc/lexiform.")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${LEXIFORM_PACKAGE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION text)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -16,8 +16,7 @@ namespace {
 
 constexpr char kLf = 0x0A;
 constexpr char kConvertAdvice[] =
-    "convert the list with sed 's/$/\\r/' "
-    "(from UTF-8: iconv -f UTF-8 -t CP437 | sed 's/$/\\r/')";
+    "make the list the compiler needs with lexiform-prepare LIST NEW-LIST";
 
 // The capital letters with accents of code page 437: the Latin-1 capitals
 // from U+00C0 to U+00DE, the multiplication sign aside.
@@ -214,7 +213,7 @@ void ListChecker::CheckShape() {
       return "bytes " +
              ShowSafely(std::string_view(line_).substr(sequence->Offset, sequence->Length)) +
              " look like UTF-8, but the compiler reads code page 437: "
-             "convert the list with iconv -f UTF-8 -t CP437";
+             "make the list the compiler needs with lexiform-prepare";
     });
   }
 }

@@ -33,8 +33,18 @@ void DropLog::Keep(DroppedWord word) {
   highestKept_[r] = next;
 }
 
+std::int64_t DropLog::LostCount() const {
+  std::int64_t lost = 0;
+  for (int i = 0; i < DropReasonCount; ++i) {
+    if (IsLoss(static_cast<DropReason>(i))) lost += counts_[i];
+  }
+  return lost;
+}
+
 void DropLog::Merge(const DropLog& other, std::uint32_t lineOffset) {
   for (int i = 0; i < DropReasonCount; ++i) counts_[i] += other.counts_[i];
+  lacking_.Merge(other.lacking_);
+  lowered_.Merge(other.lowered_);
   for (DroppedWord word : other.words_) {
     word.Line += lineOffset;
     Keep(std::move(word));

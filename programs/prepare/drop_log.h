@@ -1,6 +1,8 @@
 // What preparing a list left out, for the report: for each reason the
 // number of words and the first few of them by line, or, when every
-// dropped word is to be listed, all of them.
+// dropped word is to be listed, all of them; and, by character, the words
+// dropped for a character code page 437 lacks and the words whose
+// capitals were lowered to small letters it has.
 #pragma once
 
 #include <array>
@@ -8,8 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "programs/prepare/character_tally.h"
+
 namespace lexiform::prepare {
 
+// A new reason needs its words in the report's table (prepare_report.cpp)
+// and its count in DropReasonCount.
 enum class DropReason {
   NotInCodePage,   // holds a character code page 437 lacks
   TooLong,         // more than 30 bytes
@@ -17,6 +23,10 @@ enum class DropReason {
   Duplicate,       // the same word as an earlier line, after lowering
 };
 inline constexpr int DropReasonCount = 4;
+
+// Whether words dropped for `reason` are lost from the list: all but the
+// duplicates, whose first is kept.
+inline bool IsLoss(DropReason reason) { return reason != DropReason::Duplicate; }
 
 struct DroppedWord {
   std::uint32_t Line;
@@ -29,7 +39,7 @@ class DropLog {
  public:
   // Words kept for each reason when not every word is kept: those of the
   // lowest lines.
-  static constexpr int FirstFew = 5;
+  static constexpr int FirstFew = 3;
 
   explicit DropLog(bool keepAll) : keepAll_(keepAll) {}
   bool KeepsAll() const { return keepAll_; }
@@ -43,8 +53,18 @@ class DropLog {
   }
   void Add(DroppedWord word);
   void Count(DropReason reason) { ++counts_[static_cast<int>(reason)]; }
+  // A word dropped for `character`, the first in it that code page 437
+  // lacks; counted besides Add or Count.
+  void CountLacking(char32_t character) { lacking_.Add(character); }
+  // A word taken with its capital `character` lowered (the first, when it
+  // has several).
+  void CountLowered(char32_t character) { lowered_.Add(character); }
+  const CharacterTally& Lacking() const { return lacking_; }
+  const CharacterTally& Lowered() const { return lowered_; }
 
   std::int64_t CountOf(DropReason reason) const { return counts_[static_cast<int>(reason)]; }
+  // The words lost, for every reason that loses them.
+  std::int64_t LostCount() const;
   // Takes in what `other` logged, its lines moved on by `lineOffset`.
   void Merge(const DropLog& other, std::uint32_t lineOffset);
   // The kept words, in line order.
@@ -58,6 +78,8 @@ class DropLog {
   std::array<int, DropReasonCount> kept_{};
   std::array<std::uint32_t, DropReasonCount> highestKept_{};
   std::vector<DroppedWord> words_;
+  CharacterTally lacking_;
+  CharacterTally lowered_;
 };
 
 }  // namespace lexiform::prepare

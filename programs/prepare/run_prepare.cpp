@@ -7,13 +7,18 @@
 
 #include "dictionary/dictionary_format.h"
 #include "programs/prepare/drop_log.h"
+#include "programs/prepare/hunspell_list.h"
 #include "programs/prepare/input_bytes.h"
 #include "programs/prepare/output_file.h"
+#include "programs/prepare/prepare_report.h"
 #include "programs/prepare/prepared_words.h"
+#include "programs/prepare/shown_text.h"
 #include "programs/prepare/word_intake.h"
 #include "cli/argument_scan.h"
 #include "cli/messages.h"
 #include "cli/user_text.h"
+#include "wordlist/code_page.h"
+#include "wordlist/source_text.h"
 
 namespace lexiform::prepare {
 
@@ -22,7 +27,10 @@ namespace {
 constexpr char kProgram[] = "lexiform-prepare";
 constexpr char kStandardOutput[] = "standard output";
 constexpr char kStandardInput[] = "standard input";
-constexpr char kCodePageHint[] = "; if the list is in code page 437, give --from=cp437";
+constexpr char kUnknownEncodingHint[] =
+    "; give --from=latin1, --from=cp1252 or --from=cp437 for a list in one of those";
+constexpr char kDictionarySuffix[] = ".dic";
+constexpr char kAffixSuffix[] = ".aff";
 // Bytes collected before each write of the prepared list.
 constexpr std::size_t kWriteSize = 1 << 16;
 constexpr char kLineEnd[] = "\r\n";
@@ -31,17 +39,22 @@ enum class Verbosity { Quiet, Normal, Verbose };
 
 struct Arguments {
   TextForm Form = TextForm::Utf8;
+  bool HunspellStems = false;
   bool Strict = false;
   Verbosity Level = Verbosity::Normal;
   std::vector<std::string> Files;
 };
 
-enum OptionId { kFrom, kStrict, kQuiet, kVerbose, kHelpOption, kVersion };
+enum OptionId { kFrom, kHunspellStems, kStrict, kQuiet, kVerbose, kHelpOption, kVersion };
 constexpr OptionSpec kOptions[] = {
     {"from", 0, "CODE",
-     "INPUT is in CODE: utf-8 (the default; a byte-order mark is skipped) or cp437", kFrom},
+     "INPUT is in CODE: utf-8 (the default; a byte-order mark is skipped), cp437, "
+     "latin1 (ISO-8859-1) or cp1252 (Windows code page 1252)", kFrom},
+    {"hunspell-stems", 0, nullptr,
+     "INPUT is a hunspell dictionary (.dic): take its words without their flags, "
+     "and without the forms they make", kHunspellStems},
     {"strict", 0, nullptr, "exit with status 1 when a word was dropped", kStrict},
-    {"quiet", 'q', nullptr, "report nothing but errors", kQuiet},
+    {"quiet", 'q', nullptr, "report nothing but errors and warnings", kQuiet},
     {"verbose", 'v', nullptr, "list every word dropped or removed, with its line", kVerbose},
     HelpOption(kHelpOption),
     VersionOption(kVersion),
@@ -54,13 +67,17 @@ constexpr HelpPage kHelp = {
     "one-letter words a to z. Words that cannot be kept are dropped and reported.\n"
     "With - for INPUT or OUTPUT, read standard input or write standard output.\n",
     kOptions,
-    "Lines may end in LF, CR LF or CR. A word is dropped when it holds a character\n"
-    "code page 437 lacks, has more than 30 bytes, or holds a byte that its record\n"
-    "cannot store after the word before it (such as \xC3\x9F past the letters it shares).\n"
-    "OUTPUT is replaced only when the whole list is written; it may not be INPUT.\n"
+    "Lines may end in LF, CR LF or CR. A capital code page 437 lacks is lowered\n"
+    "where it has the small letter (\xC3\x80 to \xC3\xA0). A word is dropped when it holds\n"
+    "a character code page 437 lacks, has more than 30 bytes, or holds a byte that\n"
+    "its record cannot store after the word before it (such as \xC3\x9F past the letters\n"
+    "it shares). OUTPUT is replaced only when the whole list is written; it may not\n"
+    "be INPUT.\n"
     "\n"
-    "Exit status: 0 written; 1 written, but words were dropped and --strict was\n"
-    "given; 2 bad arguments, INPUT unreadable or not valid UTF-8, OUTPUT unwritable.\n",
+    "Exit status: 0 written; 1 written, but fewer than half of the words were kept\n"
+    "or none but one-letter words, or a word was dropped and --strict was given;\n"
+    "2 bad arguments, INPUT unreadable, not valid in its encoding or a hunspell\n"
+    "dictionary, OUTPUT unwritable.\n",
 };
 
 // nullopt after a usage error or --help/--version, with `exit` set.
@@ -81,17 +98,18 @@ std::optional<Arguments> Parse(int argc, const char* const* argv, ProgramMessage
     switch (arg.Id) {
       case kHelpOption: exit = messages.Help(kHelp); return std::nullopt;
       case kVersion: exit = messages.Version(); return std::nullopt;
+      case kHunspellStems: args.HunspellStems = true; break;
       case kStrict: args.Strict = true; break;
       case kQuiet: args.Level = Verbosity::Quiet; break;
       case kVerbose: args.Level = Verbosity::Verbose; break;
       case kFrom: {
-        std::optional<TextEncoding> from = EncodingNamed(arg.Value);
+        std::optional<SourceText> from = SourceTextNamed(arg.Value);
         if (!from) {
           exit = messages.UsageError("invalid argument '" + std::string(arg.Value) +
-                                     "' for '--from' (utf-8 or cp437)");
+                                     "' for '--from' (utf-8, cp437, latin1 or cp1252)");
           return std::nullopt;
         }
-        args.Form = *from == TextEncoding::Utf8 ? TextForm::Utf8 : TextForm::Cp437;
+        args.Form = *from;
         break;
       }
     }
@@ -127,9 +145,10 @@ class ListSink {
   std::string name_;
 };
 
-// Writes the words kept, in order, each followed by CR LF.
+// Writes the words kept, in order, each followed by CR LF; counts them, and
+// those of more than one byte.
 Status WriteList(const std::uint8_t* buffer, const std::vector<std::vector<WordEntry>>& shares,
-                 ListSink& sink, std::int64_t& written) {
+                 ListSink& sink, std::int64_t& written, std::int64_t& longer) {
   std::vector<std::uint8_t> pending;
   pending.reserve(kWriteSize + MaxWordLength + 2);
   for (const std::vector<WordEntry>& share : shares) {
@@ -139,6 +158,7 @@ Status WriteList(const std::uint8_t* buffer, const std::vector<std::vector<WordE
       pending.insert(pending.end(), word.begin(), word.end());
       pending.insert(pending.end(), kLineEnd, kLineEnd + 2);
       ++written;
+      longer += word.size() > 1;
       if (pending.size() >= kWriteSize) {
         if (Status status = sink.Write(pending.data(), pending.size())) return status;
         pending.clear();
@@ -151,66 +171,43 @@ Status WriteList(const std::uint8_t* buffer, const std::vector<std::vector<WordE
   return sink.Commit();
 }
 
-struct ReasonText {
-  DropReason Reason;
-  const char* Verb;
-  const char* One;
-  const char* Many;
-};
-
-constexpr ReasonText kReasons[] = {
-    {DropReason::NotInCodePage, "dropped", "word with a character code page 437 lacks",
-     "words with a character code page 437 lacks"},
-    {DropReason::TooLong, "dropped", "word of more than 30 bytes", "words of more than 30 bytes"},
-    {DropReason::CannotBeStored, "dropped",
-     "word with a byte the dictionary cannot store after the word before",
-     "words with a byte the dictionary cannot store after the word before"},
-    {DropReason::Duplicate, "removed", "duplicate", "duplicates"},
-};
-
-std::string Counted(std::int64_t count, const char* one, const char* many) {
-  return std::to_string(count) + " " + (count == 1 ? one : many);
+// What to tell a user whose list is a hunspell dictionary.
+std::string HunspellHint(const std::string& path) {
+  std::string stem = "FILE";
+  if (path != StandardStreamName && path.size() > sizeof kDictionarySuffix - 1 &&
+      path.ends_with(kDictionarySuffix)) {
+    stem = path.substr(0, path.size() - (sizeof kDictionarySuffix - 1));
+  }
+  return "is a hunspell dictionary (a word count on line 1, flags after '/'), not a word list; "
+         "expand it first with 'unmunch " + stem + kDictionarySuffix + " " + stem + kAffixSuffix +
+         " > words.txt' (from Debian's hunspell-tools), or give --hunspell-stems to take its "
+         "words without the forms their flags make";
 }
 
-void Report(ProcessIo& io, const Arguments& args, const PreparedWords& counts,
-            std::int64_t written, const DropLog& log) {
-  const std::string& added = counts.AddedLetters;
-  const std::string input = Shown(args.Files[0], kStandardInput);
-  std::string out;
-  auto line = [&](const std::string& text) {
-    out.append(kProgram).append(": ").append(input).append(": ").append(text).append("\n");
-  };
-  line(Counted(counts.Lines, "line", "lines") + " read, " + Counted(written, "word", "words") +
-       " written to " + Shown(args.Files[1], kStandardOutput));
-  if (!added.empty()) {
-    std::string letters;
-    for (char c : added) letters.append(letters.empty() ? "" : " ").append(1, c);
-    line("added " + Counted(static_cast<std::int64_t>(added.size()), "one-letter word",
-                            "one-letter words") + ": " + letters);
+// The hint after an error on text that is not valid UTF-8.
+std::string EncodingHint(const IntakeFailure& failure, TextForm form) {
+  if (form != TextForm::Utf8) return "";
+  if (!failure.Likely) return kUnknownEncodingHint;
+  return std::string("; the line looks like ") + SourceTextTitle(*failure.Likely) +
+         " text: give --from=" + SourceTextName(*failure.Likely);
+}
+
+// The warning for a list given as code page 437 that is UTF-8 throughout,
+// or nothing.
+std::optional<std::string> Utf8Warning(const std::vector<std::uint8_t>& buffer, std::size_t size) {
+  const std::optional<std::size_t> at = FirstMultiByteUtf8(buffer.data(), size);
+  if (!at) return std::nullopt;
+  std::size_t line = 1;
+  for (std::size_t i = 0; i < *at; ++i) {
+    const bool crLf = buffer[i] == '\r' && i + 1 < *at && buffer[i + 1] == '\n';
+    line += !crLf && (buffer[i] == '\n' || buffer[i] == '\r');
   }
-  if (counts.EmptyLines > 0) line("skipped " + Counted(counts.EmptyLines, "empty line", "empty lines"));
-  const std::vector<DroppedWord> dropped = log.InLineOrder();
-  for (const ReasonText& reason : kReasons) {
-    const std::int64_t count = log.CountOf(reason.Reason);
-    if (count == 0) continue;
-    std::string lines;
-    int shown = 0;
-    for (const DroppedWord& word : dropped) {
-      if (word.Reason != reason.Reason || shown == DropLog::FirstFew) continue;
-      if (shown++ > 0) lines += ", ";
-      lines += word.Line == AddedWordLine ? std::string("added") : std::to_string(word.Line);
-    }
-    if (count > shown) lines += ", ...";
-    line(std::string(reason.Verb) + " " + Counted(count, reason.One, reason.Many) +
-         (count == 1 ? " (line " : " (lines ") + lines + ")");
-  }
-  if (args.Level == Verbosity::Verbose) {
-    for (const DroppedWord& word : dropped) {
-      out.append(kProgram).append(": ").append(input).append(":").append(std::to_string(word.Line));
-      out.append(": \"").append(word.Shown).append("\": ").append(word.Detail).append("\n");
-    }
-  }
-  io.WriteErr(out.data(), out.size());
+  char32_t character = 0;
+  const int length = DecodeUtf8(buffer.data() + *at, size - *at, character);
+  return "warning: the list is valid UTF-8 (line " + std::to_string(line) + " holds " +
+         ShowCharacterFirst(character) + " in " + std::to_string(length) +
+         " bytes), but --from=cp437 takes every byte as a character; give --from=utf-8 "
+         "unless the list is code page 437";
 }
 
 }  // namespace
@@ -243,30 +240,52 @@ int RunPrepare(int argc, const char* const* argv, ProcessIo& io) {
     }
   }
 
+  ReportFacts facts;
+  facts.Input = input;
+  facts.Output = output;
+  if (args.HunspellStems) {
+    facts.Stems = TakeHunspellStems(buffer.data(), size);
+    size = facts.Stems->Size;
+  } else if (IsHunspellDictionary(buffer.data(), size)) {
+    messages.Error(input, HunspellHint(args.Files[0]));
+    return ExitTrouble;
+  }
+  if (args.Form == TextForm::Cp437) {
+    if (std::optional<std::string> warning = Utf8Warning(buffer, size)) messages.Error(input, *warning);
+  }
+
   DropLog log(args.Level == Verbosity::Verbose);
   PreparedWords words;
   PrepareWords(buffer, size, args.Form, ThreadsFor(size), words, log);
   if (words.Failure) {
-    std::string reason = "line " + std::to_string(words.Failure->Line) + ": " + words.Failure->Reason;
-    if (args.Form == TextForm::Utf8) reason += kCodePageHint;
-    messages.Error(input, reason);
+    messages.Error(input, "line " + std::to_string(words.Failure->Line) + ": " +
+                              words.Failure->Reason + EncodingHint(*words.Failure, args.Form));
     return ExitTrouble;
   }
 
   ListSink sink(io, args.Files[1]);
-  std::int64_t written = 0;
   Status status = sink.Begin();
-  if (status == 0) status = WriteList(buffer.data(), words.Shares, sink, written);
+  if (status == 0) {
+    status = WriteList(buffer.data(), words.Shares, sink, facts.Written, facts.WrittenLonger);
+  }
   if (status != 0 && args.Files[1] == StandardStreamName) return messages.OutputFailed(status);
   if (status != 0) {
     messages.Error(output, ReasonOf(status));
     return ExitTrouble;
   }
 
-  if (args.Level != Verbosity::Quiet) Report(io, args, words, written, log);
-  const bool lost = log.CountOf(DropReason::NotInCodePage) + log.CountOf(DropReason::TooLong) +
-                        log.CountOf(DropReason::CannotBeStored) > 0;
-  return args.Strict && lost ? ExitAnswerNo : ExitDone;
+  facts.Lines = words.Lines;
+  facts.EmptyLines = words.EmptyLines;
+  facts.AddedLetters = words.AddedLetters;
+  if (args.Level != Verbosity::Quiet) {
+    const std::string report =
+        ReportText(kProgram, facts, log, args.Level == Verbosity::Verbose);
+    io.WriteErr(report.data(), report.size());
+  }
+  // A list that lost most of its words says so, however quiet the run.
+  const Loss loss = LossOf(facts, log);
+  if (loss != Loss::None) messages.Error(input, LossText(loss, facts, log));
+  return loss != Loss::None || (args.Strict && log.LostCount() > 0) ? ExitAnswerNo : ExitDone;
 }
 
 }  // namespace lexiform::prepare

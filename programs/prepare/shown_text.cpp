@@ -12,6 +12,9 @@ constexpr std::uint8_t kFirstPrintable = 0x20;
 constexpr std::uint8_t kDelete = 0x7F;
 
 bool IsControl(char32_t c) { return c < kFirstPrintable || c == kDelete; }
+// Besides, the C1 controls of U+0080 to U+009F.
+constexpr char32_t kLastControl = 0x9F;
+bool IsControlCharacter(char32_t c) { return c <= kLastControl && (IsControl(c) || c >= 0x80); }
 
 void AppendEscaped(std::string& out, std::uint8_t byte) {
   char hex[8];
@@ -45,11 +48,36 @@ std::string ShowCp437(const std::uint8_t* bytes, std::size_t count) {
   return out;
 }
 
+std::string ShowSource(SourceText form, const std::uint8_t* bytes, std::size_t count) {
+  if (form == SourceText::Utf8) return ShowUtf8(bytes, count);
+  if (form == SourceText::Cp437) return ShowCp437(bytes, count);
+  std::string out;
+  for (std::size_t i = 0; i < count; ++i) {
+    char32_t character = 0;
+    if (DecodeSourceCharacter(form, bytes + i, count - i, character) == 0 ||
+        IsControlCharacter(character)) {
+      AppendEscaped(out, bytes[i]);
+    } else {
+      AppendUtf8(out, character);
+    }
+  }
+  return out;
+}
+
+std::string ShowCharacterFirst(char32_t character) {
+  char code[16];
+  std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(character));
+  if (IsControlCharacter(character)) return code;
+  std::string out;
+  AppendUtf8(out, character);
+  return out + " " + code;
+}
+
 std::string ShowCharacter(char32_t character) {
   char code[16];
   std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(character));
   std::string out = code;
-  if (!IsControl(character)) {
+  if (!IsControlCharacter(character)) {
     out += " (";
     AppendUtf8(out, character);
     out += ")";

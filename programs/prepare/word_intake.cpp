@@ -36,6 +36,7 @@ struct LineText {
   std::size_t Length = 0;     // bytes of the word, trailing white space left off
   bool Lacks = false;
   char32_t Lacking = 0;
+  char32_t Lowered = 0;  // the first capital taken as its small letter
 };
 
 namespace bv = byte_vector;
@@ -111,12 +112,31 @@ std::vector<std::size_t> SplitIntoPieces(const std::vector<std::uint8_t>& buffer
 
 namespace {
 
+// Why the line from `lineStart` stops at `at`, a byte that is no character
+// of `form`: the byte and its column, and for UTF-8 the encoding the line
+// looks like.
+IntakeFailure UndecodableLine(TextForm form, const std::uint8_t* lineStart, const std::uint8_t* at,
+                              const std::uint8_t* end, std::uint32_t line) {
+  const std::uint8_t* lineEnd = at;
+  while (lineEnd < end && *lineEnd != kLf && *lineEnd != kCr) ++lineEnd;
+  const std::size_t column = static_cast<std::size_t>(at - lineStart) + 1;
+  char where[96];
+  if (form == TextForm::Utf8) {
+    std::snprintf(where, sizeof where, "not valid UTF-8 (byte 0x%02X at column %zu)", *at, column);
+    return {line, where, LikelySingleByteText(lineStart, static_cast<std::size_t>(lineEnd - lineStart))};
+  }
+  std::snprintf(where, sizeof where, "byte 0x%02X at column %zu is no character of %s", *at, column,
+                SourceTextTitle(form));
+  return {line, where};
+}
+
 void TakeLines(std::vector<std::uint8_t>& buffer, std::size_t begin, std::size_t pieceEnd,
                TextForm form, PieceWords& result, DropLog& log, bool vectors) {
   const std::uint8_t* p = buffer.data() + begin;
   const std::uint8_t* const end = buffer.data() + pieceEnd;
   std::uint8_t* write = buffer.data() + begin;
-  const bool utf8 = form == TextForm::Utf8;
+  // Every form but code page 437 has bytes of 0x80 and above decoded.
+  const bool decodes = form != TextForm::Cp437;
   // A word for each line at most: the lines are counted first, so that
   // the words need no more room than they take.
   result.Words.reserve(CountLineEnds(p, end, vectors) + 1);
@@ -141,7 +161,7 @@ void TakeLines(std::vector<std::uint8_t>& buffer, std::size_t begin, std::size_t
     // Most lines are short and plain; the 32 bytes looked at lie in the
     // piece.
     if (vectors && end - p >= PaddedWordSize) {
-      const int length = PlainShortLine(p, utf8, word.Text());
+      const int length = PlainShortLine(p, decodes, word.Text());
       if (length >= 0) {
         p += length;
         p += (*p == kCr && p + 1 < end && p[1] == kLf) ? 2 : 1;
@@ -166,21 +186,21 @@ void TakeLines(std::vector<std::uint8_t>& buffer, std::size_t begin, std::size_t
       const std::uint8_t c = *p;
       if (c == kLf || c == kCr) break;
       std::uint8_t byte = c;
-      if (c < kFirstNonAscii || !utf8) {
+      if (c < kFirstNonAscii || !decodes) {
         ++p;
       } else {
         char32_t character = 0;
-        const int length = DecodeUtf8(p, static_cast<std::size_t>(end - p), character);
+        const int length =
+            DecodeSourceCharacter(form, p, static_cast<std::size_t>(end - p), character);
         if (length == 0) {
-          char where[64];
-          std::snprintf(where, sizeof where, "not valid UTF-8 (byte 0x%02X at column %zu)", c,
-                        static_cast<std::size_t>(p - lineStart) + 1);
-          result.Failure = IntakeFailure{line, where};
+          result.Failure = UndecodableLine(form, lineStart, p, end, line);
           result.Lines = line;
           return;
         }
         p += length;
-        std::optional<std::uint8_t> converted = UnicodeToCp437(character);
+        bool lowered = false;
+        std::optional<std::uint8_t> converted = Cp437ByteFor(character, lowered);
+        if (lowered && text.Lowered == 0) text.Lowered = character;
         if (!converted) {
           if (!text.Lacks) text.Lacking = character;
           text.Lacks = true;
@@ -196,10 +216,9 @@ void TakeLines(std::vector<std::uint8_t>& buffer, std::size_t begin, std::size_t
     if (p < end) p += (*p == kCr && p + 1 < end && p[1] == kLf) ? 2 : 1;
 
     if (text.Lacks) {
+      log.CountLacking(text.Lacking);
       if (log.Wanted(DropReason::NotInCodePage, line)) {
-        log.Add({line, DropReason::NotInCodePage,
-                 utf8 ? ShowUtf8(text.Begin, text.End - text.Begin)
-                      : ShowCp437(text.Begin, text.End - text.Begin),
+        log.Add({line, DropReason::NotInCodePage, ShowSource(form, text.Begin, text.End - text.Begin),
                  ShowCharacter(text.Lacking) + " is not in code page 437"});
       } else {
         log.Count(DropReason::NotInCodePage);
@@ -216,8 +235,7 @@ void TakeLines(std::vector<std::uint8_t>& buffer, std::size_t begin, std::size_t
     LowerCaseAscii(word);
     if (JudgeLine(word, noWord) == LineFate::TooLong) {
       if (log.Wanted(DropReason::TooLong, line)) {
-        std::string shown = utf8 ? ShowUtf8(text.Begin, text.End - text.Begin)
-                                 : ShowCp437(text.Begin, text.End - text.Begin);
+        std::string shown = ShowSource(form, text.Begin, text.End - text.Begin);
         log.Add({line, DropReason::TooLong, shown,
                  std::to_string(text.Length) + " bytes in code page 437, more than " +
                      std::to_string(MaxWordLength)});
@@ -226,6 +244,7 @@ void TakeLines(std::vector<std::uint8_t>& buffer, std::size_t begin, std::size_t
       }
       continue;
     }
+    if (text.Lowered != 0) log.CountLowered(text.Lowered);
     keep();
   }
   result.Lines = line;

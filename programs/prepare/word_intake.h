@@ -2,12 +2,13 @@
 // CR LF or CR, mixed; a UTF-8 byte-order mark; a last line without an
 // end; one 0x1A at the very end. Each line is converted to code page 437,
 // trimmed of white space at both ends and lowered (A to Z), and judged by
-// the compiler's limits.
+// the compiler's limits. Its encoding is decoded, and capitals code page
+// 437 lacks are lowered, by wordlist/source_text.h.
 //
 // A line holding a character code page 437 lacks, or longer than a word
-// may be, is dropped and logged. Text that is not valid UTF-8 when UTF-8
-// is expected stops the intake: guessing what it meant could put wrong
-// words in the list.
+// may be, is dropped and logged. Text that is not valid in its encoding
+// (UTF-8, code page 1252) stops the intake: guessing what it meant could
+// put wrong words in the list.
 //
 // A list is taken in pieces that begin and end with whole lines, each on
 // its own and independently of the others, so that pieces can be taken at
@@ -22,10 +23,11 @@
 
 #include "programs/prepare/drop_log.h"
 #include "programs/prepare/word_entry.h"
+#include "wordlist/source_text.h"
 
 namespace lexiform::prepare {
 
-enum class TextForm { Utf8, Cp437 };
+using TextForm = SourceText;
 
 // The room after the list's bytes that the intake needs in the buffer: an
 // end mark after the last line, and the one-letter words added later.
@@ -34,6 +36,8 @@ inline constexpr std::size_t IntakeSpare = 64;
 struct IntakeFailure {
   std::uint32_t Line;
   std::string Reason;
+  // The encoding the line looks like, when it is not valid UTF-8.
+  std::optional<SourceText> Likely = std::nullopt;
 };
 
 // The list as a whole: `buffer`'s first `size` bytes, IntakeSpare more

@@ -77,6 +77,16 @@ foreach(field "Package: lexiform\n" "Version: ${VERSION}\n" "Maintainer: [^\n]"
     message(FATAL_ERROR "the package has no \"${field}\":\n${fields}")
   endif()
 endforeach()
+# The description and the changelog name every program the package holds.
+string(REGEX REPLACE "^.*Description: " "" description "${fields}")
+file(READ "${CHANGELOG}" changelog_text)
+foreach(program IN LISTS PROGRAMS)
+  foreach(text description changelog_text)
+    if(NOT "${${text}}" MATCHES "(^|[^-a-z])${program}([^-a-z]|$)")
+      message(FATAL_ERROR "the package's ${text} does not name ${program}:\n${${text}}")
+    endif()
+  endforeach()
+endforeach()
 
 # lintian's tags of every level are shown; errors and warnings fail.
 execute_process(

@@ -285,7 +285,7 @@ TEST(LintReport, FindingShowsTheLineSafelyAndTheStop) {
 TEST(LintReport, LfListSaysHowToConvert) {
   LintResult run = Lint("a\nab\n");
   EXPECT_NE(run.Out.find("sees almost no words"), std::string::npos);
-  EXPECT_NE(run.Out.find("iconv -f UTF-8 -t CP437 | sed 's/$/\\r/'"), std::string::npos);
+  EXPECT_NE(run.Out.find("lexiform-prepare LIST NEW-LIST"), std::string::npos);
 }
 
 TEST(LintReport, LongLineIsShownCut) {

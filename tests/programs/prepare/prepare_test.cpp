@@ -5,9 +5,13 @@
 // way reading or writing can fail leaves an existing OUTPUT as it was.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "programs/prepare/prepare_report.h"
+#include "programs/prepare/prepared_words.h"
 #include "programs/prepare/run_prepare.h"
 #include "cli/messages.h"
 #include "tests/support/fake_os.h"
@@ -78,18 +82,17 @@ const std::vector<ListCase>& Cases() {
        {"1 line read"}},
       {"a character code page 437 lacks", "ant\nTroms\xC3\xB8\n", {"--verbose"},
        Lines({W({"a", "ant"}), Letters('b', 'z')}),
-       {"dropped 1 word with a character code page 437 lacks (line 2)",
+       {"dropped 1 word with a character code page 437 lacks\n",
         ":2: \"Troms\xC3\xB8\": U+00F8 (\xC3\xB8) is not in code page 437"}},
       {"30 bytes kept, 31 dropped",
        std::string(30, 'x') + "\n" + std::string(31, 'y') + "\n", {},
        Lines({Letters('a', 'x'), W({std::string(30, 'x')}), Letters('y', 'z')}),
-       {"dropped 1 word of more than 30 bytes (line 2)"}},
+       {"dropped 1 word of more than 30 bytes:\n", ":2: \"" + std::string(31, 'y') + "\": 31 bytes"}},
       {"ß in the tail dropped, the next word judged against the word kept before",
        "Ma\xC3\x9F\nmasse\n\xC3\x9F\n\xC3\x9F" "a\n\xC3\x9F" "a\xC3\x9F\n\xC3\x9F" "a\xC3\x9F" "b\n",
        {"--verbose"},
        Lines({Letters('a', 'm'), W({"masse"}), Letters('n', 'z'), W({"\xE1", "\xE1" "a"})}),
-       {"dropped 3 words with a byte the dictionary cannot store after the word before "
-        "(lines 1, 5, 6)",
+       {"dropped 3 words with a byte the dictionary cannot store after the word before\n",
         ":6: \"\xC3\x9F" "a\xC3\x9F" "b\": byte 0xE1 (\xC3\x9F) past the part shared with \"\xC3\x9F" "a\""}},
       {"words without a row after row z", "1st\n'tis\nzoo\n-\n", {},
        Lines({Letters('a', 'z'), W({"zoo", "'tis", "-", "1st"})}), {}},
@@ -100,18 +103,103 @@ const std::vector<ListCase>& Cases() {
        {}},
       {"duplicates differing in case", "Apple\napple\nAPPLE\n", {"--verbose"},
        Lines({W({"a", "apple"}), Letters('b', 'z')}),
-       {"removed 2 duplicates (lines 2, 3)", ":3: \"apple\": the same word as line 1"}},
+       {"removed 2 duplicates\n", ":3: \"apple\": the same word as line 1",
+        "words: 1 kept (100.0 %), 0 dropped (0.0 %); 2 duplicates removed\n"}},
       {"code page 437 input", "caf\x82\nCAF\x90\n", {"--from=cp437"},
        Lines({W({"a", "b", "c", "caf\x82", "caf\x90"}), Letters('d', 'z')}), {}},
       {"invalid UTF-8 stops", "ant\ncaf\xE9\n", {}, "",
-       {"in.txt: line 2: not valid UTF-8 (byte 0xE9 at column 4); if the list is in code page "
-        "437, give --from=cp437"},
+       {"in.txt: line 2: not valid UTF-8 (byte 0xE9 at column 4); the line looks like ISO-8859-1 "
+        "(Latin-1) text: give --from=latin1\n"},
        2},
-      {"--strict with a word dropped", "Troms\xC3\xB8\n", {"--strict"}, Lines({Letters('a', 'z')}),
-       {}, 1},
+      {"--strict with a word dropped", "ant\nTroms\xC3\xB8\n", {"--strict"},
+       Lines({W({"a", "ant"}), Letters('b', 'z')}), {}, 1},
       {"--strict with duplicates only", "ant\nant\n", {"--strict"},
        Lines({W({"a", "ant"}), Letters('b', 'z')}), {}, 0},
-      {"--quiet", "Troms\xC3\xB8\n", {"--quiet"}, Lines({Letters('a', 'z')}), {}, 0},
+      {"--quiet", "ant\nTroms\xC3\xB8\n", {"--quiet"}, Lines({W({"a", "ant"}), Letters('b', 'z')}),
+       {}, 0},
+
+      // Capitals code page 437 lacks, lowered where it has the small
+      // letter (0x85 à, 0xA0 á, 0x98 ÿ); those it has stay (0x90 É).
+      {"capitals lowered to small letters code page 437 has",
+       "\xC3\x80" "frica\n\xC3\x81lvaro\n\xC3\x80\xC3\x81\n\xC5\xB8" "a\n\xC3\x89" "cole\n"
+       "\xC3\x98re\n",
+       {},
+       Lines({W({"a", "\x85\xA0", "\x85" "frica", "\xA0lvaro"}), Letters('b', 'e'), W({"\x90" "cole"}),
+              Letters('f', 'y'), W({"\x98" "a"}), W({"z"})}),
+       {"capitals code page 437 lacks, lowered to their small letters: \xC3\x80 U+00C0: 2 words, "
+        "\xC3\x81 U+00C1: 1 word, \xC5\xB8 U+0178: 1 word\n",
+        // Ø lowered would be ø, which the code page lacks too.
+        "characters code page 437 lacks, by the words dropped for them: \xC3\x98 U+00D8: 1 word\n"}},
+
+      // Latin-1 and code page 1252: 0x8F Å, 0x82 é, 0x98 ÿ (from 1252's
+      // Ÿ), 0x9F ƒ; 1252's Š has no byte.
+      {"Latin-1", "caf\xE9\n\xC5sa\nK\xF8ge\n", {"--from=latin1"},
+       Lines({W({"a", "\x8Fsa"}), W({"b", "c", "caf\x82"}), Letters('d', 'z')}),
+       {":3: \"K\xC3\xB8ge\": U+00F8 (\xC3\xB8) is not in code page 437",
+        "words: 2 kept (66.7 %), 1 dropped (33.3 %)\n"}},
+      {"code page 1252's letters of 0x80 to 0x9F", "\x9F" "a\n\x83x\n\x8A" "a\nant\n\xE9t\xE9\n",
+       {"--from=windows-1252"},
+       Lines({W({"a", "ant"}), Letters('b', 'e'), W({"\x82t\x82"}), Letters('f', 'y'),
+              W({"\x98" "a", "z", "\x9Fx"})}),
+       {":3: \"\xC5\xA0" "a\": U+0160 (\xC5\xA0) is not in code page 437",
+        "lowered to their small letters: \xC5\xB8 U+0178: 1 word\n"}},
+      {"a byte code page 1252 leaves undefined stops", "ant\nb\x81\n", {"--from=cp1252"}, "",
+       {"in.txt: line 2: byte 0x81 at column 2 is no character of code page 1252\n"}, 2},
+
+      // The hint names the encoding the line looks like.
+      {"a code page 1252 line given as UTF-8", "\x9Cuvre\n", {}, "",
+       {"line 1: not valid UTF-8 (byte 0x9C at column 1); the line looks like code page 1252 "
+        "text: give --from=cp1252\n"},
+       2},
+      {"a code page 437 line given as UTF-8", "ant\n\x82t\x82\n", {}, "",
+       {"line 2: not valid UTF-8 (byte 0x82 at column 1); the line looks like code page 437 "
+        "text: give --from=cp437\n"},
+       2},
+      {"a line like no encoding given as UTF-8", "\xA9\xB0x\n", {}, "",
+       {"line 1: not valid UTF-8 (byte 0xA9 at column 1); give --from=latin1, --from=cp1252 or "
+        "--from=cp437 for a list in one of those\n"},
+       2},
+      {"a UTF-8 list given as code page 437", "ant\nbee\n\r\ncaf\xC3\xA9\n", {"--from=cp437"},
+       Lines({W({"a", "ant", "b", "bee"}), Letters('c', 'z')}),
+       {"in.txt: warning: the list is valid UTF-8 (line 4 holds \xC3\xA9 U+00E9 in 2 bytes), but "
+        "--from=cp437 takes every byte as a character; give --from=utf-8 unless the list is code "
+        "page 437\n"}},
+
+      // Losses: fewer than half of the words kept, or only one-letter
+      // words; the list is written all the same.
+      {"most words lost", "Troms\xC3\xB8\n\xC3\xA6r\xC3\xB8\n\xC3\x98re\nant\nant\n", {},
+       Lines({W({"a", "ant"}), Letters('b', 'z')}),
+       {"words: 1 kept (25.0 %), 3 dropped (75.0 %); 1 duplicate removed\n",
+        "characters code page 437 lacks, by the words dropped for them: \xC3\xB8 U+00F8: 2 words, "
+        "\xC3\x98 U+00D8: 1 word\n",
+        "in.txt: most of the list is lost: only 1 of 4 words kept\n"},
+       1},
+      {"only one-letter words left", "\xD0\xA2\xD0\xB5\xD1\x81\xD1\x82\nx\n", {"--quiet"},
+       Lines({Letters('a', 'z')}),
+       {"in.txt: no word of two letters or more is left, only one-letter words (1 of 2 words "
+        "kept)\n"},
+       1},
+      {"an empty list", "\n", {}, Lines({Letters('a', 'z')}),
+       {"in.txt: the list holds no words: the output holds only the one-letter words\n"}, 1},
+      {"half the words kept is not a loss", "Troms\xC3\xB8\nant\n", {},
+       Lines({W({"a", "ant"}), Letters('b', 'z')}), {"words: 1 kept (50.0 %), 1 dropped (50.0 %)\n"},
+       0},
+
+      // Hunspell dictionaries: refused, or their stems taken.
+      {"a hunspell dictionary is refused", "3\nhello/MS\nworld\nfoo/X\n", {}, "",
+       {"in.txt: is a hunspell dictionary (a word count on line 1, flags after '/'), not a word "
+        "list; expand it first with 'unmunch FILE.dic FILE.aff > words.txt' (from Debian's "
+        "hunspell-tools), or give --hunspell-stems to take its words without the forms their "
+        "flags make\n"},
+       2},
+      {"the stems of a hunspell dictionary",
+       "4\r\nhello/MS\r\nworld\r\nand\\/or/X\r\ncat/S\tpo:noun\r\n", {"--hunspell-stems"},
+       Lines({W({"a", "and/or", "b", "c", "cat"}), Letters('d', 'g'), W({"h", "hello"}),
+              Letters('i', 'v'), W({"w", "world"}), Letters('x', 'z')}),
+       {"5 lines read", "took the stems of a hunspell dictionary: the word count of line 1 skipped, "
+        "the flags of 3 words left off\n"}},
+      {"a number on line 1 and few slashes is a word list", "1\nand/or\n" + Lines({Letters('a', 'z')}),
+       {}, Lines({W({"a", "and/or"}), Letters('b', 'z'), W({"1"})}), {}},
   };
   return cases;
 }
@@ -135,7 +223,7 @@ TEST(Prepare, EachRuleGivesItsList) {
     for (const std::string& part : c.Reported) {
       EXPECT_NE(outcome.Err.find(part), std::string::npos) << outcome.Err;
     }
-    if (c.Options == std::vector<std::string>{"--quiet"}) {
+    if (c.Options == std::vector<std::string>{"--quiet"} && c.Exit == 0) {
       EXPECT_EQ(outcome.Err, "");
     }
     EXPECT_EQ(os.Names().size(), c.Exit == 2 ? 1u : 2u) << "a file left behind";
@@ -151,10 +239,124 @@ TEST(Prepare, APreparedListIsPreparedIntoItself) {
     FakeProcessIo io;
     os.SetFile("in.txt", c.Output);
     Outcome outcome = RunWith({"--from=cp437", "in.txt", "out.txt"}, io);
-    EXPECT_EQ(outcome.Exit, 0);
+    // A list of one-letter words alone is still one.
+    EXPECT_EQ(outcome.Exit, c.Output == Lines({Letters('a', 'z')}) ? 1 : 0);
     EXPECT_EQ(ToString(os.File("out.txt")), c.Output);
-    EXPECT_EQ(outcome.Err.find("dropped"), std::string::npos) << outcome.Err;
+    EXPECT_NE(outcome.Err.find(", 0 dropped (0.0 %)\n"), std::string::npos) << outcome.Err;
     EXPECT_EQ(outcome.Err.find("added"), std::string::npos) << outcome.Err;
+  }
+}
+
+// The whole report of a list that loses most of its words: the share, the
+// first few words of each reason, the five costliest characters, and the
+// loss on a line of its own.
+TEST(Prepare, TheReportShowsWhatWasLost) {
+  std::string input =
+      "ant\n\xC5\x82\xC3\xB3" "d\xC5\xBA\n\xC5\x82za\n\xC5\x82\xC4\x85ka\n\xC4\x85" "b\n"
+      "\xC4\x85" "c\n\xC4\x87ma\n\xC4\x99x\n\xC5\x9B" "a\n\xC5\x84" "a\n\xC5\xBE" "a\n";
+  for (char c = 'a'; c < 'f'; ++c) input += std::string(31, c) + "\n";
+  FakeOs os;
+  FakeProcessIo io;
+  os.SetFile("in.txt", input);
+  Outcome outcome = RunWith({"in.txt", "out.txt"}, io);
+  EXPECT_EQ(outcome.Exit, 1);
+  EXPECT_EQ(ToString(os.File("out.txt")), Lines({W({"a", "ant"}), Letters('b', 'z')}));
+  const std::string p = "lexiform-prepare: in.txt";
+  const std::string tooLong = ": 31 bytes in code page 437, more than 30\n";
+  EXPECT_EQ(outcome.Err,
+            p + ": 16 lines read, 27 words written to out.txt\n" +
+            p + ": added 26 one-letter words: a b c d e f g h i j k l m n o p q r s t u v w x y z\n" +
+            p + ": words: 1 kept (6.2 %), 15 dropped (93.8 %)\n" +
+            p + ": dropped 10 words with a character code page 437 lacks, the first 3:\n" +
+            p + ":2: \"\xC5\x82\xC3\xB3" "d\xC5\xBA\": U+0142 (\xC5\x82) is not in code page 437\n" +
+            p + ":3: \"\xC5\x82za\": U+0142 (\xC5\x82) is not in code page 437\n" +
+            p + ":4: \"\xC5\x82\xC4\x85ka\": U+0142 (\xC5\x82) is not in code page 437\n" +
+            p + ": dropped 5 words of more than 30 bytes, the first 3:\n" +
+            p + ":12: \"" + std::string(31, 'a') + "\"" + tooLong +
+            p + ":13: \"" + std::string(31, 'b') + "\"" + tooLong +
+            p + ":14: \"" + std::string(31, 'c') + "\"" + tooLong +
+            p + ": characters code page 437 lacks, by the words dropped for them: "
+                "\xC5\x82 U+0142: 3 words, \xC4\x85 U+0105: 2 words, \xC4\x87 U+0107: 1 word, "
+                "\xC4\x99 U+0119: 1 word, \xC5\x84 U+0144: 1 word, 2 more characters\n" +
+            p + ": most of the list is lost: only 1 of 16 words kept\n");
+}
+
+// Numbers in the report are grouped by thousands; a list taken in pieces
+// by several threads shows the first words and the tallies that one piece
+// shows.
+TEST(Prepare, LargeCountsAreGroupedAndTalliedAcrossPieces) {
+  EXPECT_EQ(Grouped(0), "0");
+  EXPECT_EQ(Grouped(999), "999");
+  EXPECT_EQ(Grouped(1000), "1,000");
+  EXPECT_EQ(Grouped(116117), "116,117");
+  EXPECT_EQ(Grouped(1234567890), "1,234,567,890");
+
+  std::string input;
+  const char* const endings[] = {"\xC3\xB8", "\xC5\x82", "", "\xC3\xA6", ""};
+  for (int i = 0; i < 300000; ++i) {
+    input += (i % 7 == 0 ? "\xC3\x80" : "") + std::string("w") + std::to_string(i) +
+             endings[i % 5] + "\n";
+  }
+  std::string reports[2];
+  const unsigned threads[2] = {1, 4};
+  for (int run = 0; run < 2; ++run) {
+    std::vector<std::uint8_t> buffer(input.begin(), input.end());
+    buffer.resize(input.size() + IntakeSpare);
+    DropLog log(false);
+    PreparedWords words;
+    PrepareWords(buffer, input.size(), TextForm::Utf8, threads[run], words, log);
+    ReportFacts facts;
+    facts.Input = "in.txt";
+    facts.Output = "out.txt";
+    facts.Lines = words.Lines;
+    facts.AddedLetters = words.AddedLetters;
+    for (const auto& share : words.Shares) {
+      for (const WordEntry& entry : share) facts.Written += entry.End != 0;
+    }
+    facts.WrittenLonger = facts.Written;
+    reports[run] = ReportText("lexiform-prepare", facts, log, false);
+  }
+  EXPECT_EQ(reports[1], reports[0]);
+  const std::string& report = reports[0];
+  EXPECT_NE(report.find("300,000 lines read, 180,026 words written to out.txt\n"),
+            std::string::npos) << report;
+  EXPECT_NE(report.find("words: 180,000 kept (60.0 %), 120,000 dropped (40.0 %)\n"),
+            std::string::npos) << report;
+  EXPECT_NE(report.find(":2: \"w1\xC5\x82\""), std::string::npos) << report;
+  EXPECT_NE(report.find("by the words dropped for them: \xC3\xB8 U+00F8: 60,000 words, "
+                        "\xC5\x82 U+0142: 60,000 words\n"),
+            std::string::npos) << report;
+  // À, lowered to à, in every seventh word, of which the kept are three
+  // in five.
+  EXPECT_NE(report.find("lowered to their small letters: \xC3\x80 U+00C0: 25,715 words\n"),
+            std::string::npos) << report;
+}
+
+// Stems taken from lists of any shape: slashes and backslashes anywhere,
+// tabs, every line end, a count or none; the list is always prepared, and
+// no word keeps a flag.
+TEST(Prepare, HunspellStemsOfAnyLines) {
+  std::mt19937 random(3);
+  const std::string alphabet[] = {"/", "\\", "\\/", "\t", "\n", "\r", "\r\n", "7", "a", "B", " ", "\xE9"};
+  for (int round = 0; round < 200; ++round) {
+    std::string input = round % 2 == 0 ? "12\n" : "";
+    const int length = static_cast<int>(random() % 200);
+    for (int i = 0; i < length; ++i) input += alphabet[random() % std::size(alphabet)];
+    SCOPED_TRACE(input);
+    FakeOs os;
+    FakeProcessIo io;
+    os.SetFile("in.dic", input);
+    Outcome outcome = RunWith({"--hunspell-stems", "--from=latin1", "in.dic", "out.txt"}, io);
+    EXPECT_NE(outcome.Exit, 2) << outcome.Err;
+    const std::string out = ToString(os.File("out.txt"));
+    // A slash is left only where a backslash escaped it.
+    const std::size_t escaped = [&] {
+      std::size_t n = 0;
+      for (std::size_t at = input.find("\\/"); at != std::string::npos; at = input.find("\\/", at + 2)) ++n;
+      return n;
+    }();
+    EXPECT_LE(static_cast<std::size_t>(std::count(out.begin(), out.end(), '/')), escaped);
+    EXPECT_EQ(out.find('\t'), std::string::npos);
   }
 }
 
@@ -317,7 +519,8 @@ TEST(Prepare, CommandLineErrors) {
       {{}, "missing operand"},
       {{"in.txt"}, "missing operand"},
       {{"a", "b", "c"}, "extra operand 'c'"},
-      {{"--from=latin1", "a", "b"}, "invalid argument 'latin1' for '--from' (utf-8 or cp437)"},
+      {{"--from=koi8-r", "a", "b"},
+       "invalid argument 'koi8-r' for '--from' (utf-8, cp437, latin1 or cp1252)"},
       {{"a", "b", "--from"}, "option '--from' requires an argument"},
       {{"--sort", "a", "b"}, "unrecognized option '--sort'"},
   };
