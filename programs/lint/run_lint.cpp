@@ -115,7 +115,9 @@ int RunLint(int argc, const char* const* argv, ProgramIo& io) {
 
   LineOutput out(io, LineEnding::Lf);
   ReportWriter report(out, args->List, args->Report);
-  ListChecker checker(report);
+  ListReadAgain again(args->List);
+  ListChecker checker(report, SeenWords::MaxArenaBlocks,
+                      CanReadAgain(args->List) ? &again : nullptr);
   ReadOutcome read =
       ReadList(args->List, checker, [&out] { return out.Failure() != 0; });
   if (read.End == ReadEnd::CannotOpen || read.End == ReadEnd::CannotRead) {

@@ -57,7 +57,7 @@ TEST(LintBinary, LfOnlyListIsCaught) {
   EXPECT_EQ(run.ExitStatus, 1);
   EXPECT_NE(run.Out.find(dir.Path("lf.txt") + ":1: lf-line-end: "), std::string::npos)
       << run.Out;
-  EXPECT_NE(run.Out.find("sed 's/$/\\r/'"), std::string::npos) << run.Out;
+  EXPECT_NE(run.Out.find("lexiform-prepare"), std::string::npos) << run.Out;
 }
 
 TEST(LintBinary, ErrorsOnStandardErrorInTheCommonForm) {

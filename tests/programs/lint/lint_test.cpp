@@ -282,10 +282,16 @@ TEST(LintReport, FindingShowsTheLineSafelyAndTheStop) {
             "list.txt: problems: 2 invalid-character\n");
 }
 
-TEST(LintReport, LfListSaysHowToConvert) {
-  LintResult run = Lint("a\nab\n");
-  EXPECT_NE(run.Out.find("sees almost no words"), std::string::npos);
-  EXPECT_NE(run.Out.find("iconv -f UTF-8 -t CP437 | sed 's/$/\\r/'"), std::string::npos);
+TEST(LintReport, LfAndUtf8ListsNameThePreparer) {
+  for (const char* list : {"a\nab\n", "b\r\nb\xC3\xA9\r\n"}) {
+    LintResult run = Lint(list);
+    EXPECT_NE(run.Out.find("make the compiler's list with lexiform-prepare LIST OUTPUT"),
+              std::string::npos)
+        << run.Out;
+    EXPECT_EQ(run.Out.find("iconv"), std::string::npos) << run.Out;
+    EXPECT_EQ(run.Out.find("sed"), std::string::npos) << run.Out;
+  }
+  EXPECT_NE(Lint("a\nab\n").Out.find("sees almost no words"), std::string::npos);
 }
 
 TEST(LintReport, LongLineIsShownCut) {
