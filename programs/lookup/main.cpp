@@ -9,5 +9,6 @@ int main(int argc, char** argv) {
   // A closed pipe on standard output is then a write error, not a signal.
   std::signal(SIGPIPE, SIG_IGN);
   lexiform::ProcessProgramIo io;
-  return lexiform::RunLookup(argc, argv, io, lexiform::EncodingOfLocale());
+  lexiform::TextEncoding encoding = lexiform::EncodingOfLocale();
+  return lexiform::RunLookupInLocale(argc, argv, io, encoding, lexiform::LocaleIsPlain());
 }

@@ -6,6 +6,7 @@
 
 #include "buffile/word_string.h"
 #include "dictionary/reader/dictionary_file.h"
+#include "dictionary/reader/index_check.h"
 #include "dictionary/reader/word_lookup.h"
 #include "programs/lookup/input_lines.h"
 #include "programs/support/argument_scan.h"
@@ -13,6 +14,7 @@
 #include "programs/support/program_messages.h"
 #include "wordlist/file_name.h"
 #include "wordlist/lower_case.h"
+#include "wordlist/word_blanks.h"
 
 namespace lexiform {
 
@@ -23,13 +25,15 @@ constexpr char kHelp[] =
     "Usage: lexiform-lookup [OPTION]... DICTIONARY [WORD]...\n"
     "Look each WORD up in a LEXIFORM dictionary the way the spelling checker does:\n"
     "A to Z lower-cased, through the index entry of the first two letters.\n"
-    "With no WORD, or when WORD is -, read words from standard input, one per line.\n"
+    "With no WORD, or when WORD is -, read words from standard input, one per line,\n"
+    "trimmed of white space; blank lines are skipped.\n"
     "Prints each word followed by \"found\" or \"not found\".\n"
     "\n"
     "  -q, --quiet          print only the words not found, one per line\n"
     "      --scan           search every record instead of going through the index\n"
     "      --encoding=ENC   words are in ENC: utf-8 or cp437 (default: the locale's;\n"
-    "                       cp437 unless it is UTF-8)\n"
+    "                       utf-8 in a UTF-8 locale and, where valid, in the C\n"
+    "                       locale; cp437 otherwise)\n"
     "      --help           display this help and exit\n"
     "      --version        output version information and exit\n"
     "\n"
@@ -87,6 +91,14 @@ int Lookup::Run(const std::vector<std::string_view>& words) {
   ReadOutcome opened = file_.Open(FileNameString(name_).data());
   if (opened.Error != 0) return Trouble(name_, ReasonOf(opened.Error));
   if (opened.Damaged) return Trouble(name_, DescribeProblem(opened.Problem));
+  // A search through the index goes where the header points; a header
+  // that is no dictionary's would answer "not found" for every word. The
+  // search of every record does not use it.
+  if (!scan_) {
+    if (auto problem = CheckHeader(file_.Index(), file_.Length())) {
+      return Trouble(name_, DescribeProblem(*problem));
+    }
+  }
   bool going = true;
   if (words.empty()) going = FromInput();
   for (std::size_t i = 0; going && i < words.size(); ++i) {
@@ -102,7 +114,8 @@ bool Lookup::FromInput() {
   InputLines lines(io_);
   std::string line;
   while (lines.Next(line)) {
-    if (!Add(line)) return false;
+    std::string_view word = TrimWordBlanks(line);
+    if (!word.empty() && !Add(word)) return false;
     // Someone typing words sees each answer at once.
     if (lines.Drained() && (!LookUp() || !out_.Flush())) {
       if (failure_ == 0) failure_ = messages_.OutputFailed(out_.Failure());
@@ -169,6 +182,11 @@ bool Lookup::LookUp() {
 }  // namespace
 
 int RunLookup(int argc, const char* const* argv, ProgramIo& io, TextEncoding encoding) {
+  return RunLookupInLocale(argc, argv, io, encoding, false);
+}
+
+int RunLookupInLocale(int argc, const char* const* argv, ProgramIo& io, TextEncoding encoding,
+                      bool plainLocale) {
   ProgramMessages messages(io, kProgram);
   ArgumentScanner scanner(argc, argv, kOptions);
   bool scan = false;
@@ -187,6 +205,7 @@ int RunLookup(int argc, const char* const* argv, ProgramIo& io, TextEncoding enc
       case kEncoding:
         if (auto named = EncodingNamed(arg.Value)) {
           encoding = *named;
+          plainLocale = false;
         } else {
           return messages.UsageError("unknown encoding '" + std::string(arg.Value) +
                                      "' (utf-8 or cp437)");
@@ -198,6 +217,9 @@ int RunLookup(int argc, const char* const* argv, ProgramIo& io, TextEncoding enc
   }
   if (operands.empty()) return messages.UsageError("missing dictionary operand");
   std::vector<std::string_view> words(operands.begin() + 1, operands.end());
+  // The C locale names no encoding: UTF-8 is taken where the bytes are
+  // valid UTF-8 (WordFromUser keeps other bytes as they stand).
+  if (plainLocale) encoding = TextEncoding::Utf8;
   return Lookup(io, messages, operands.front(), scan, quiet, encoding).Run(words);
 }
 
