@@ -1,7 +1,10 @@
 #include "programs/lint/line_shape.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
+
+#include "buffile/byte_vector.h"
 
 #include "programs/lint/utf8_scan.h"
 #include "wordlist/list_file.h"
@@ -10,26 +13,46 @@ namespace lexiform::lint {
 
 namespace {
 
-constexpr unsigned char kLf = 0x0A;
+constexpr std::uint8_t kLf = 0x0A;
 // No byte below this one begins a sequence of two or more bytes, and
 // nearly every byte of a list is below it.
-constexpr unsigned char kFirstLead = 0xC2;
+constexpr std::uint8_t kFirstLead = 0xC2;
+
+// The byte below kFirstLead, which a signed comparison puts below every
+// byte from kFirstLead to 0xFF and above none of them.
+constexpr unsigned char kBelowFirstLead = kFirstLead - 1;
 
 struct ByteCounts {
   std::uint64_t Lf = 0;
   bool MayLead = false;
 };
 
-// One pass the compiler can take sixteen bytes at a time.
-ByteCounts CountBytes(std::string_view bytes) {
-  std::uint64_t lf = 0;
-  unsigned char highest = 0;
-  for (char c : bytes) {
-    auto byte = static_cast<unsigned char>(c);
-    lf += byte == kLf;
-    highest = std::max(highest, byte);
+namespace bv = byte_vector;
+
+// One pass, sixteen bytes at a time where there are so many.
+ByteCounts CountBytes(std::string_view text) {
+  const auto* p = reinterpret_cast<const std::uint8_t*>(text.data());
+  const std::uint8_t* end = p + text.size();
+  ByteCounts counts;
+  std::uint32_t leads = 0;
+  const ByteVector lf = bv::Splat(kLf);
+  const ByteVector belowLead = bv::Splat(kBelowFirstLead);
+  for (; end - p >= ByteVectorSize; p += ByteVectorSize) {
+    const ByteVector bytes = bv::Load(p);
+    // LF is rare in a list the compiler can read: count only where found.
+    if (std::uint32_t lfs = bv::HighBits(bv::Equal(bytes, lf)); lfs != 0) {
+      counts.Lf += static_cast<std::uint64_t>(std::popcount(lfs));
+    }
+    // At or above kFirstLead: the top bit set and, taken as signed, above
+    // the byte below it.
+    leads |= bv::HighBits(bytes) & bv::HighBits(bv::GreaterSigned(bytes, belowLead));
   }
-  return {lf, highest >= kFirstLead};
+  for (; p < end; ++p) {
+    counts.Lf += *p == kLf;
+    leads |= *p >= kFirstLead;
+  }
+  counts.MayLead = leads != 0;
+  return counts;
 }
 
 }  // namespace
@@ -66,7 +89,25 @@ void LineShape::Take(std::string_view piece) {
     std::memcpy(headBytes_.data() + head_.size(), piece.data(), taken);
     head_ = {headBytes_.data(), head_.size() + taken};
   }
-  if (utf8Length_ == 0) FindUtf8(piece);
+  if (utf8Length_ != 0) return;
+  if (!counts.MayLead && carryLength_ == 0) {
+    // No byte of the piece can begin a sequence, and nothing before it is
+    // waiting for one to end: only its last bytes are carried on.
+    KeepTail(piece);
+    return;
+  }
+  FindUtf8(piece);
+}
+
+void LineShape::KeepTail(std::string_view bytes) {
+  carryLength_ = 0;
+  for (std::size_t at = bytes.size() > kCarryMax ? bytes.size() - kCarryMax : 0; at < bytes.size();
+       ++at) {
+    // Only a possible lead byte can begin what a later piece completes.
+    if (carryLength_ != 0 || static_cast<unsigned char>(bytes[at]) >= kFirstLead) {
+      carry_[carryLength_++] = bytes[at];
+    }
+  }
 }
 
 void LineShape::FindUtf8(std::string_view piece) {
@@ -84,8 +125,7 @@ void LineShape::FindUtf8(std::string_view piece) {
       return;
     }
   }
-  carryLength_ = std::min(bytes.size(), kCarryMax);
-  std::memcpy(carry_.data(), bytes.data() + bytes.size() - carryLength_, carryLength_);
+  KeepTail(bytes);
 }
 
 }  // namespace lexiform::lint

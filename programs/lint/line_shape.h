@@ -42,6 +42,9 @@ class LineShape {
   static constexpr std::size_t kCarryMax = kSequenceMax - 1;
 
   void FindUtf8(std::string_view piece);
+  // Carries the last bytes of `bytes` from the first that may begin a
+  // sequence on; none when no such byte is among them.
+  void KeepTail(std::string_view bytes);
 
   std::uint64_t length_ = 0;
   std::uint64_t lfCount_ = 0;
