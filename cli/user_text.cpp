@@ -30,6 +30,11 @@ TextEncoding EncodingOfLocale() {
                                                              : TextEncoding::Cp437;
 }
 
+bool LocaleIsPlain() {
+  const char* name = std::setlocale(LC_CTYPE, nullptr);
+  return name == nullptr || std::strcmp(name, "C") == 0 || std::strcmp(name, "POSIX") == 0;
+}
+
 std::optional<TextEncoding> EncodingNamed(std::string_view name) {
   if (SameLetters(name, "utf-8") || SameLetters(name, "utf8")) return TextEncoding::Utf8;
   if (SameLetters(name, "cp437") || SameLetters(name, "ibm437")) return TextEncoding::Cp437;

@@ -17,6 +17,10 @@ enum class TextEncoding { Cp437, Utf8 };
 // environment: call it once, from main.
 TextEncoding EncodingOfLocale();
 
+// Whether the locale that EncodingOfLocale set is the C (or POSIX) one,
+// which names no encoding of the user's: call it after EncodingOfLocale.
+bool LocaleIsPlain();
+
 // The value of --encoding: "utf-8" (or "utf8") and "cp437" (or "ibm437"),
 // in any case.
 std::optional<TextEncoding> EncodingNamed(std::string_view name);

@@ -16,6 +16,7 @@
 #include "programs/lookup/run_lookup.h"
 #include "tests/support/fake_os.h"
 #include "tests/support/fake_process_io.h"
+#include "wordlist/word_blanks.h"
 
 namespace {
 
@@ -94,13 +95,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The listed words and some probes, through the index and by a scan,
   // as arguments and as standard input.
   std::vector<std::string> queries(kProbes, kProbes + kProbeCount);
-  // Words as a user can give them: no NUL (arguments end there) and no
-  // capital (a lookup lowers it; tail codes 0x59 and 0x5A read as Y, Z).
+  // Words as a user can give them: no NUL (arguments end there), no
+  // capital (a lookup lowers it; tail codes 0x59 and 0x5A read as Y, Z)
+  // and no white space at either end (lines of standard input are
+  // trimmed).
   for (std::size_t i = 0; i < listed.size() && queries.size() < kProbeCount + kListedProbes; ++i) {
     // As an argument, "-" stands for standard input.
     if (listed[i] != "-" &&
         listed[i].find_first_of(std::string("\0ABCDEFGHIJKLMNOPQRSTUVWXYZ", 27)) ==
-            std::string::npos) {
+            std::string::npos &&
+        lexiform::TrimWordBlanks(listed[i]) == listed[i]) {
       queries.push_back(listed[i]);
     }
   }

@@ -16,6 +16,7 @@ constexpr std::uint8_t kReadMode = 0;
 ReadOutcome DictionaryFile::Open(const std::uint8_t* name) {
   Close();
   index_.Bytes.fill(0);
+  length_.reset();
   FileBlock* block = Block();
   Status status = BufOpen(name, kReadMode, block, DictionaryBlockSize);
   if (status != 0) return ReadOutcome::Failed(status);
@@ -36,6 +37,10 @@ ReadOutcome DictionaryFile::Open(const std::uint8_t* name) {
   status = DirectTell(block->Handle, &low, &high);
   if (status == 0) status = DirectSeekEnd(block->Handle);
   if (status == EOVERFLOW) return ReadOutcome::Damage(MaxDictionarySize, FileTooLargeText);
+  std::uint16_t endLow = 0;
+  std::uint16_t endHigh = 0;
+  if (status == 0) status = DirectTell(block->Handle, &endLow, &endHigh);
+  if (status == 0) length_ = std::uint64_t{endHigh} << 16 | endLow;
   if (status == 0) status = DirectSeek(block->Handle, SeekFromStart, low, high);
   if (status != 0 && status != ESPIPE) return ReadOutcome::Failed(status);
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "buffile/file_block.h"
 #include "dictionary/dictionary_format.h"
@@ -30,11 +31,14 @@ class DictionaryFile {
   void Close();
 
   const PairIndex& Index() const { return index_; }
+  // The file's length in bytes, where it has one (a pipe has none).
+  std::optional<std::uint64_t> Length() const { return length_; }
   FileBlock* Block() { return storage_.Block(); }
 
  private:
   FileBlockStorage<DictionaryBlockSize> storage_;
   PairIndex index_;
+  std::optional<std::uint64_t> length_;
   bool open_ = false;
 };
 

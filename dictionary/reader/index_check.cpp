@@ -14,6 +14,7 @@ constexpr std::uint8_t kSecondIndexLetter = FirstIndexLetter + 1;
 constexpr std::uint8_t kLowSevenBits = 0x7F;
 constexpr std::uint8_t kFirstCapital = 'A';
 constexpr std::uint8_t kLastCapital = 'Z';
+constexpr char kAllZeroText[] = "the index is all zero: the compiler did not finish the file";
 
 std::uint32_t EntryOffset(std::uint8_t row, std::uint8_t column) {
   return static_cast<std::uint32_t>(PairIndex::EntryNumber(row, column) * PairIndexEntrySize);
@@ -215,7 +216,7 @@ std::optional<DictionaryProblem> IndexCheck::Finish() {
   }
   const auto& bytes = index_.Bytes;
   if (std::all_of(bytes.begin(), bytes.end(), [](std::uint8_t b) { return b == 0; })) {
-    return DictionaryProblem{0, "the index is all zero: the compiler did not finish the file"};
+    return DictionaryProblem{0, kAllZeroText};
   }
   expected_->Finish();
   words_[last_.Offset] = last_.Word;
@@ -235,6 +236,46 @@ std::optional<DictionaryProblem> IndexCheck::Finish() {
     problem = DictionaryProblem{EntryOffset(r, c), EntryName(r, c) + " holds " + describe(have) +
                                                        ", but the records put " + describe(want) +
                                                        " there"};
+  });
+  return problem;
+}
+
+std::optional<DictionaryProblem> CheckHeader(const PairIndex& index,
+                                             std::optional<std::uint64_t> length) {
+  const auto& bytes = index.Bytes;
+  if (std::all_of(bytes.begin(), bytes.end(), [](std::uint8_t b) { return b == 0; })) {
+    return DictionaryProblem{0, kAllZeroText};
+  }
+  // The seed "a" opens the first row whatever the list holds.
+  if (std::uint32_t first = index.Get(FirstIndexLetter, FirstIndexLetter);
+      first != FirstRecordOffset) {
+    return DictionaryProblem{0, EntryName(FirstIndexLetter, FirstIndexLetter) + " holds " +
+                                    std::to_string(first) + ", not " +
+                                    std::to_string(FirstRecordOffset) +
+                                    ", where the first record begins"};
+  }
+  std::optional<DictionaryProblem> problem;
+  std::uint32_t before = 0;
+  std::uint8_t beforeRow = 0;
+  std::uint8_t beforeColumn = 0;
+  ForEachEntry([&](std::uint8_t r, std::uint8_t c) {
+    std::uint32_t value = index.Get(r, c);
+    if (problem || value == 0) return;
+    auto fail = [&](const std::string& what) {
+      problem = DictionaryProblem{EntryOffset(r, c),
+                                  EntryName(r, c) + " holds " + std::to_string(value) + what};
+    };
+    if (value < FirstRecordOffset) {
+      fail(", which is not the start of a record");
+    } else if (length && value >= *length) {
+      fail(", past the end of the file (" + std::to_string(*length) + " bytes)");
+    } else if (value < before) {
+      fail(", less than the " + std::to_string(before) + " of " +
+           EntryName(beforeRow, beforeColumn) + " before it");
+    }
+    before = value;
+    beforeRow = r;
+    beforeColumn = c;
   });
   return problem;
 }

@@ -79,6 +79,16 @@ class IndexCheck {
   DictionaryRecord last_;
 };
 
+// What the header alone tells, before any record is read: the index is
+// not the compiler's all-zero placeholder, the first row opens at the
+// first record, no entry points into the header or past the end of the
+// file (`length`, where it is known), and the entries that are set rise,
+// or stay, in entry order, as the compiler fills them. The first entry
+// that breaks a rule is named. A file that passes may still be damaged
+// further in (see CheckDictionary); one that fails is no dictionary.
+std::optional<DictionaryProblem> CheckHeader(const PairIndex& index,
+                                             std::optional<std::uint64_t> length);
+
 // Reads every record of `file` from the first one (the block's read
 // position after Open) and checks the records, the entries' offsets and
 // the index: the first damage or problem found.

@@ -156,6 +156,14 @@ ReadOutcome BadRowStart(std::uint8_t row, std::uint32_t value, const char* what)
   return ReadOutcome::Damage(EntryOffset(row, FirstIndexLetter), text);
 }
 
+ReadOutcome NotARecordStart(std::uint8_t row, std::pair<std::uint32_t, std::uint8_t> start) {
+  char text[96];
+  std::snprintf(text, sizeof text, "index entry (%c, %c) holds %u, which is not the start of a record",
+                row, FirstIndexLetter + start.second, static_cast<unsigned>(start.first));
+  return ReadOutcome::Damage(
+      EntryOffset(row, static_cast<std::uint8_t>(FirstIndexLetter + start.second)), text);
+}
+
 // Every record from the first one.
 ReadOutcome Scan(DictionaryFile& file, WordTable& table) {
   RecordStream stream(file.Block());
@@ -205,9 +213,17 @@ ReadOutcome SearchRow(DictionaryFile& file, std::uint8_t row, WordTable& table, 
     RecordStream::Step step = stream.Next();
     const DictionaryRecord& record = stream.Record();
     if (step == RecordStream::Step::Failed) return stream.Outcome();
-    if (step == RecordStream::Step::End) return {};
+    if (step == RecordStream::Step::End) {
+      if (next < columnCount) return NotARecordStart(row, starts[next]);
+      return {};
+    }
     if (firstRecord && record.Length != 1) {
       return BadRowStart(row, first, "the offset of a single-letter record");
+    }
+    // An entry the records have gone past without one starting there.
+    while (next < columnCount && starts[next].first <= record.Offset) {
+      if (starts[next].first != record.Offset) return NotARecordStart(row, starts[next]);
+      live |= ColumnMask{1} << starts[next++].second;
     }
     if (end != 0 && record.Offset >= end) return {};
     // A word of another row: the words of this one are behind. A first
@@ -215,9 +231,6 @@ ReadOutcome SearchRow(DictionaryFile& file, std::uint8_t row, WordTable& table, 
     // row ("1st" reads as "üst"), which stops nothing.
     std::uint8_t lead = AccentFold(record.Word[0]);
     if (!firstRecord && record.CertainLead > 0 && lead != row && IsIndexLetter(lead)) return {};
-    while (next < columnCount && starts[next].first <= record.Offset) {
-      live |= ColumnMask{1} << starts[next++].second;
-    }
     if (live == 0) continue;
     auto mark = [live, &unfound](LookupWord& word) {
       if (!word.Found && (live >> word.Column & 1)) {

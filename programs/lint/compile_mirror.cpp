@@ -7,14 +7,18 @@
 
 namespace lexiform::lint {
 
-CompileMirror::CompileMirror() { prevWord_.Assign(&SeedWordLetter, 1); }
+CompileMirror::CompileMirror() { words_[prevSlot_].Assign(&SeedWordLetter, 1); }
 
 PieceOutcome CompileMirror::Take(const WordString& piece) {
   PieceOutcome out;
-  out.Word.Assign(piece);
-  LowerCaseAscii(out.Word);
-  const WordString& word = out.Word;
-  out.Fate = JudgeLine(word, prevWord_);
+  const int slot = 1 - prevSlot_;
+  WordString& word = words_[slot];
+  const WordString& prev = words_[prevSlot_];
+  word.Assign(piece);
+  LowerCaseAscii(word);
+  pieceSlot_ = slot;
+  beforeSlot_ = prevSlot_;
+  out.Fate = JudgeLine(word, prev);
   if (out.Fate != LineFate::Word) return out;
 
   out.WordNumber = counted_ + 1;
@@ -22,19 +26,17 @@ PieceOutcome CompileMirror::Take(const WordString& piece) {
   // word has a rest after the shared prefix.
   if (word.Length() > 1) {
     std::uint8_t prefix = 0;
-    while (prefix < prevWord_.Length() && prefix < word.Length() &&
-           word[prefix] == prevWord_[prefix]) {
+    while (prefix < prev.Length() && prefix < word.Length() && word[prefix] == prev[prefix]) {
       ++prefix;
     }
     out.PrefixLength = prefix;
-    int invalidAt =
-        UnstorableByteAt(word.Text(), word.Length(), prevWord_.Text(), prevWord_.Length());
+    int invalidAt = UnstorableByteAt(word.Text(), word.Length(), prev.Text(), prev.Length());
     if (invalidAt != StorableRecord) out.InvalidAt = static_cast<std::uint8_t>(invalidAt);
     out.Counted = true;
     ++counted_;
   }
   ++written_;
-  prevWord_.Assign(word);
+  prevSlot_ = slot;
   return out;
 }
 

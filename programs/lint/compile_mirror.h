@@ -4,6 +4,10 @@
 // and the record encoder, but it writes nothing and never stops: the check
 // goes on past a word that would end the compiler's run, to report the
 // whole list at once.
+//
+// Like the compiler, it keeps two words, the last one written and the
+// piece being judged, and lets them change places when the piece is
+// written, so that no word is copied twice.
 #pragma once
 
 #include <cstdint>
@@ -16,8 +20,6 @@ namespace lexiform::lint {
 
 struct PieceOutcome {
   LineFate Fate = LineFate::Empty;
-  // The piece after lower-casing, as the compiler compares and writes it.
-  WordString Word;
   // Written words only: bytes shared with the previous word, and the
   // position within the word of the first byte of the rest that a record
   // cannot hold.
@@ -35,15 +37,24 @@ class CompileMirror {
 
   PieceOutcome Take(const WordString& piece);
 
+  // The piece Take judged last, after lower-casing, as the compiler
+  // compares and writes it; valid until the next Take.
+  const WordString& Piece() const { return words_[pieceSlot_]; }
+  // The word written before that piece ("a" before the first word of the
+  // list); valid until the next Take.
+  const WordString& Before() const { return words_[beforeSlot_]; }
   // The last word written; "a" before the first word of the list.
-  const WordString& PrevWord() const { return prevWord_; }
+  const WordString& PrevWord() const { return words_[prevSlot_]; }
   // Words of the list written so far (not the first "a").
   std::int64_t Written() const { return written_; }
   // Words of two or more letters written so far: the compiler's count.
   std::int32_t Counted() const { return counted_; }
 
  private:
-  WordString prevWord_;
+  WordString words_[2];
+  int prevSlot_ = 0;
+  int pieceSlot_ = 1;
+  int beforeSlot_ = 0;
   std::int64_t written_ = 0;
   std::int32_t counted_ = 0;
 };

@@ -5,7 +5,6 @@
 
 #include "dictionary/dictionary_format.h"
 #include "programs/lint/shown_text.h"
-#include "programs/lint/utf8_scan.h"
 #include "wordlist/code_page.h"
 #include "wordlist/list_file.h"
 #include "wordlist/word_order.h"
@@ -14,9 +13,11 @@ namespace lexiform::lint {
 
 namespace {
 
-constexpr char kLf = 0x0A;
+// lexiform-prepare makes the compiler's list from a list as users keep
+// it: any line ends, UTF-8, any order.
 constexpr char kConvertAdvice[] =
-    "make the list the compiler needs with lexiform-prepare LIST NEW-LIST";
+    "make the compiler's list with lexiform-prepare LIST OUTPUT, which takes any line ends "
+    "and UTF-8";
 
 // The capital letters with accents of code page 437: the Latin-1 capitals
 // from U+00C0 to U+00DE, the multiplication sign aside.
@@ -54,9 +55,30 @@ std::string LineRef(std::int64_t line) {
 
 }  // namespace
 
-ListChecker::ListChecker(FindingSink& sink, std::size_t seenBlockLimit)
-    : seen_(seenBlockLimit), runs_(sink) {
-  seen_.FindOrAdd(mirror_.PrevWord().View(), 0);
+ListChecker::ListChecker(FindingSink& sink, std::size_t seenBlockLimit, EarlierPieces* earlier)
+    : seenBlockLimit_(seenBlockLimit), earlier_(earlier), runs_(sink) {
+  if (earlier_ == nullptr) StartGathering();
+}
+
+void ListChecker::StartGathering() {
+  seen_.emplace(seenBlockLimit_);
+  CompileMirror mirror;
+  Remember(mirror.PrevWord().View(), 0);
+  if (earlier_ == nullptr || pieces_ <= 1) return;
+  // The earlier pieces again, their lines counted as TakePiece counts them.
+  std::int64_t line = 0;
+  bool open = false;
+  failure_ = earlier_->Replay(pieces_ - 1, [&](const WordString& piece) {
+    if (!open) ++line;
+    open = piece.Length() == LineMax;
+    if (mirror.Take(piece).Fate == LineFate::Word) Remember(mirror.Piece().View(), line);
+  });
+}
+
+void ListChecker::Remember(std::string_view word, std::int64_t line) {
+  if (!seen_->FindOrAdd(word, line) && seen_->Full() && !counts_.RepeatCheckFullAt) {
+    counts_.RepeatCheckFullAt = line;
+  }
 }
 
 bool ListChecker::HasProblems() const {
@@ -73,26 +95,30 @@ void ListChecker::Add(FindingKind kind, Describe&& describe) {
 }
 
 void ListChecker::TakePiece(const WordString& piece) {
+  ++pieces_;
+  const bool wholeLine = !lineOpen_ && piece.Length() < LineMax;
   if (!lineOpen_) {
     ++counts_.Lines;
-    line_.clear();
     wordInLine_ = false;
   }
-  line_.append(piece.View());
+  // Nearly every line is one piece, which the shape can look at in place.
+  if (wholeLine) {
+    shape_.TakeWhole(piece.View());
+  } else {
+    if (!lineOpen_) shape_.Start();
+    shape_.Take(piece.View());
+  }
 
-  WordString prev;
-  prev.Assign(mirror_.PrevWord());
   PieceOutcome outcome = mirror_.Take(piece);
   if (outcome.Fate == LineFate::Word) {
-    CheckWord(outcome, prev);
+    CheckWord(outcome, mirror_.Piece(), mirror_.Before());
     wordInLine_ = true;
     prevLine_ = counts_.Lines;
   } else if (outcome.Fate == LineFate::SameAsPrevious) {
-    CheckSkippedTwin(outcome);
+    CheckSkippedTwin();
   }
   counts_.Written = mirror_.Written();
   counts_.Counted = mirror_.Counted();
-  lastPiece_ = outcome;
 
   lineOpen_ = piece.Length() == LineMax;
   if (!lineOpen_) EndLine();
@@ -104,23 +130,11 @@ void ListChecker::Finish() {
   runs_.Finish();
 }
 
-void ListChecker::CheckWord(const PieceOutcome& outcome, const WordString& prev) {
-  const WordString& word = outcome.Word;
+void ListChecker::CheckWord(const PieceOutcome& outcome, const WordString& word,
+                            const WordString& prev) {
   std::string_view text = word.View();
 
-  if (outcome.InvalidAt) {
-    std::uint8_t at = *outcome.InvalidAt;
-    Add(FindingKind::InvalidCharacter, [&] {
-      return "byte " + ShowByte(word[at]) + " at position " + std::to_string(at + 1) +
-             ", past the part shared with the previous word " + Quoted(prev.View()) +
-             ", cannot be stored: the compiler stops here with \"Invalid character in word " +
-             std::to_string(outcome.WordNumber) + "\"";
-    });
-    if (!counts_.StopLine) {
-      counts_.StopLine = counts_.Lines;
-      counts_.StopWordNumber = outcome.WordNumber;
-    }
-  }
+  CheckAcceptance(outcome, word, prev);
 
   if (CompareWords(BytesOf(word), BytesOf(prev)) < 0) {
     Add(FindingKind::OutOfOrder, [&] {
@@ -129,16 +143,11 @@ void ListChecker::CheckWord(const PieceOutcome& outcome, const WordString& prev)
              " in the order of words the index needs: lookups may miss the words out "
              "of order";
     });
+    // Every word so far came after the one before it, so none repeated
+    // another; from here on a word may repeat any earlier one.
+    if (!seen_) StartGathering();
   }
-
-  if (auto first = seen_.FindOrAdd(text, counts_.Lines)) {
-    Add(FindingKind::Duplicate, [&] {
-      return Quoted(text) + " is the same word as " + LineRef(*first) +
-             " after lower-casing: the compiler writes it again";
-    });
-  } else if (seen_.Full() && !counts_.RepeatCheckFullAt) {
-    counts_.RepeatCheckFullAt = counts_.Lines;
-  }
+  if (seen_) CheckRepeat(text);
 
   const std::array<bool, 256>& capitals = AccentedCapitals();
   const std::uint8_t* capital = std::find_if(word.Text(), word.Text() + word.Length(),
@@ -165,20 +174,46 @@ void ListChecker::CheckWord(const PieceOutcome& outcome, const WordString& prev)
   }
 }
 
-void ListChecker::CheckSkippedTwin(const PieceOutcome& outcome) {
+void ListChecker::CheckAcceptance(const PieceOutcome& outcome, const WordString& word,
+                                  const WordString& prev) {
+  if (!outcome.InvalidAt) return;
+  std::uint8_t at = *outcome.InvalidAt;
+  Add(FindingKind::InvalidCharacter, [&] {
+    return "byte " + ShowByte(word[at]) + " at position " + std::to_string(at + 1) +
+           ", past the part shared with the previous word " + Quoted(prev.View()) +
+           ", cannot be stored: the compiler stops here with \"Invalid character in word " +
+           std::to_string(outcome.WordNumber) + "\"";
+  });
+  if (!counts_.StopLine) {
+    counts_.StopLine = counts_.Lines;
+    counts_.StopWordNumber = outcome.WordNumber;
+  }
+}
+
+void ListChecker::CheckRepeat(std::string_view word) {
+  if (auto first = seen_->FindOrAdd(word, counts_.Lines)) {
+    Add(FindingKind::Duplicate, [&] {
+      return Quoted(word) + " is the same word as " + LineRef(*first) +
+             " after lower-casing: the compiler writes it again";
+    });
+  } else if (seen_->Full() && !counts_.RepeatCheckFullAt) {
+    counts_.RepeatCheckFullAt = counts_.Lines;
+  }
+}
+
+void ListChecker::CheckSkippedTwin() {
   // The list's own "a" at the top repeats the word the compiler writes
   // first; that is how lists begin, not a mistake.
   if (prevLine_ == 0) return;
   Add(FindingKind::SkippedDuplicate, [&] {
-    return Quoted(outcome.Word.View()) + " is the same word as " + LineRef(prevLine_) +
+    return Quoted(mirror_.Piece().View()) + " is the same word as " + LineRef(prevLine_) +
            " after lower-casing: the compiler skips it";
   });
 }
 
 void ListChecker::CheckShape() {
-  std::size_t length = line_.size();
-  auto lfCount = std::count(line_.begin(), line_.end(), kLf);
-  if (lfCount > 0) {
+  const std::uint64_t length = shape_.Length();
+  if (std::uint64_t lfCount = shape_.LfCount(); lfCount > 0) {
     Add(FindingKind::LfLineEnd, [&] {
       return std::to_string(lfCount) +
              " line ends of LF alone: the compiler ends lines only at CR, "
@@ -189,14 +224,16 @@ void ListChecker::CheckShape() {
 
   if (length == 0) {
     Add(FindingKind::EmptyLine, [] { return std::string("the compiler skips it"); });
-  } else if (length > static_cast<std::size_t>(LineMax)) {
+  } else if (length > static_cast<std::uint64_t>(LineMax)) {
     Add(FindingKind::LongLine, [&] {
       std::string detail = std::to_string(length) + " bytes, more than the " +
                            std::to_string(LineMax) +
                            " the compiler reads at once: it takes the line in pieces of " +
                            std::to_string(LineMax) + " and skips those";
       if (wordInLine_) {
-        detail += "; the last piece, " + Quoted(lastPiece_.Word.View()) +
+        // Only the last piece of a long line can be a word: every other
+        // one has 80 bytes.
+        detail += "; the last piece, " + Quoted(mirror_.PrevWord().View()) +
                   ", is written as a word of its own";
       }
       return detail;
@@ -208,19 +245,18 @@ void ListChecker::CheckShape() {
     });
   }
 
-  if (auto sequence = FindUtf8Sequence(line_)) {
+  if (std::string_view sequence = shape_.Utf8(); !sequence.empty()) {
     Add(FindingKind::Utf8Bytes, [&] {
-      return "bytes " +
-             ShowSafely(std::string_view(line_).substr(sequence->Offset, sequence->Length)) +
+      return "bytes " + ShowSafely(sequence) +
              " look like UTF-8, but the compiler reads code page 437: "
-             "make the list the compiler needs with lexiform-prepare";
+             "make the compiler's list with lexiform-prepare LIST OUTPUT";
     });
   }
 }
 
 void ListChecker::EndLine() {
   CheckShape();
-  runs_.EndLine(line_);
+  runs_.EndLine(shape_.Head());
 }
 
 }  // namespace lexiform::lint

@@ -1,6 +1,7 @@
 #include "programs/lint/run_lint.h"
 
 #include <charconv>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,6 +18,7 @@ namespace lexiform::lint {
 namespace {
 
 constexpr char kProgram[] = "lexiform-lint";
+constexpr char kOutOfMemory[] = "memory exhausted";
 struct Arguments {
   std::string List;
   ReportOptions Report;
@@ -98,6 +100,27 @@ std::optional<Arguments> Parse(int argc, const char* const* argv, std::string& p
   return args;
 }
 
+// The check of the list and its report. Everything it holds is gone when
+// it returns or throws.
+int CheckAndReport(const Arguments& args, ProgramMessages& messages, LineOutput& out) {
+  ReportWriter report(out, args.List, args.Report);
+  ListReadAgain again(args.List);
+  ListChecker checker(report, SeenWords::MaxArenaBlocks,
+                      CanReadAgain(args.List) ? &again : nullptr);
+  ReadOutcome read =
+      ReadList(args.List, checker, [&out] { return out.Failure() != 0; });
+  if (read.End == ReadEnd::CannotOpen || read.End == ReadEnd::CannotRead) {
+    // The findings so far stand, but no summary: it would pass for the
+    // whole list's.
+    out.Flush();
+    messages.Error(args.List, ReasonOf(read.Code));
+    return LintExitTrouble;
+  }
+  if (read.End == ReadEnd::Complete) report.Summary(checker);
+  if (!out.Flush()) return messages.OutputFailed(out.Failure());
+  return checker.HasProblems() ? LintExitProblems : LintExitClean;
+}
+
 }  // namespace
 
 int RunLint(int argc, const char* const* argv, ProcessIo& io) {
@@ -109,22 +132,15 @@ int RunLint(int argc, const char* const* argv, ProcessIo& io) {
   if (args->Version) return messages.Version();
 
   LineOutput out(io, LineEnding::Lf);
-  ReportWriter report(out, args->List, args->Report);
-  ListChecker checker(report);
-  ReadOutcome read =
-      ReadList(args->List, checker, [&out] { return out.Failure() != 0; });
-  if (read.End == ReadEnd::CannotOpen || read.End == ReadEnd::CannotRead) {
-    // The findings so far stand, but no summary: it would pass for the
-    // whole list's.
+  try {
+    return CheckAndReport(*args, messages, out);
+  } catch (const std::bad_alloc&) {
+    // Only the table of words seen grows with the list, and it is freed by
+    // now; the findings so far stand, as after a failed read.
     out.Flush();
-    messages.Error(args->List, ReasonOf(read.Code));
+    messages.Error(kOutOfMemory);
     return LintExitTrouble;
   }
-  if (read.End == ReadEnd::Complete) report.Summary(checker);
-  if (!out.Flush()) {
-    return messages.OutputFailed(out.Failure());
-  }
-  return checker.HasProblems() ? LintExitProblems : LintExitClean;
 }
 
 }  // namespace lexiform::lint

@@ -7,7 +7,8 @@
 namespace {
 
 int Lookup(int argc, const char* const* argv, lexiform::ProcessIo& io) {
-  return lexiform::RunLookup(argc, argv, io, lexiform::EncodingOfLocale());
+  return lexiform::RunLookupInLocale(argc, argv, io, lexiform::EncodingOfLocale(),
+                                     lexiform::LocaleIsPlain());
 }
 
 }  // namespace

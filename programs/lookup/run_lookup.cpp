@@ -6,6 +6,7 @@
 
 #include "buffile/word_string.h"
 #include "dictionary/reader/dictionary_file.h"
+#include "dictionary/reader/index_check.h"
 #include "dictionary/reader/word_lookup.h"
 #include "programs/lookup/input_lines.h"
 #include "cli/argument_scan.h"
@@ -13,6 +14,7 @@
 #include "cli/messages.h"
 #include "wordlist/file_name.h"
 #include "wordlist/lower_case.h"
+#include "wordlist/word_blanks.h"
 
 namespace lexiform {
 
@@ -30,7 +32,8 @@ constexpr OptionSpec kOptions[] = {
     {"quiet", 'q', nullptr, "print only the words not found, one per line", kQuiet},
     {"scan", 0, nullptr, "search every record instead of going through the index", kScan},
     {"encoding", 0, "ENC",
-     "words are in ENC: utf-8 or cp437 (default: the locale's; cp437 unless it is UTF-8)",
+     "words are in ENC: utf-8 or cp437 (default: the locale's; utf-8 in a UTF-8 "
+     "locale and, where valid, in the C locale; cp437 otherwise)",
      kEncoding},
     HelpOption(kHelpOption),
     VersionOption(kVersion),
@@ -39,7 +42,8 @@ constexpr HelpPage kHelp = {
     "[OPTION]... DICTIONARY [WORD]...",
     "Look each WORD up in a LEXIFORM dictionary the way the spelling checker does:\n"
     "A to Z lower-cased, through the index entry of the first two letters.\n"
-    "With no WORD, or when WORD is -, read words from standard input, one per line.\n"
+    "With no WORD, or when WORD is -, read words from standard input, one per line,\n"
+    "trimmed of white space; blank lines are skipped.\n"
     "Prints each word followed by \"found\" or \"not found\".\n",
     kOptions,
     "Exit status: 0 all found, 1 some not found, 2 trouble (bad arguments,\n"
@@ -85,6 +89,14 @@ int Lookup::Run(const std::vector<std::string_view>& words) {
   ReadOutcome opened = file_.Open(FileNameString(name_).data());
   if (opened.Error != 0) return Trouble(name_, ReasonOf(opened.Error));
   if (opened.Damaged) return Trouble(name_, DescribeProblem(opened.Problem));
+  // A search through the index goes where the header points; a header
+  // that is no dictionary's would answer "not found" for every word. The
+  // search of every record does not use it.
+  if (!scan_) {
+    if (auto problem = CheckHeader(file_.Index(), file_.Length())) {
+      return Trouble(name_, DescribeProblem(*problem));
+    }
+  }
   bool going = true;
   if (words.empty()) going = FromInput();
   for (std::size_t i = 0; going && i < words.size(); ++i) {
@@ -100,7 +112,8 @@ bool Lookup::FromInput() {
   InputLines lines(io_);
   std::string line;
   while (lines.Next(line)) {
-    if (!Add(line)) return false;
+    std::string_view word = TrimWordBlanks(line);
+    if (!word.empty() && !Add(word)) return false;
     // Someone typing words sees each answer at once.
     if (lines.Drained() && (!LookUp() || !out_.Flush())) {
       if (failure_ == 0) failure_ = messages_.OutputFailed(out_.Failure());
@@ -167,6 +180,11 @@ bool Lookup::LookUp() {
 }  // namespace
 
 int RunLookup(int argc, const char* const* argv, ProcessIo& io, TextEncoding encoding) {
+  return RunLookupInLocale(argc, argv, io, encoding, false);
+}
+
+int RunLookupInLocale(int argc, const char* const* argv, ProcessIo& io, TextEncoding encoding,
+                      bool plainLocale) {
   ProgramMessages messages(io, kProgram);
   ArgumentScanner scanner(argc, argv, kOptions);
   bool scan = false;
@@ -185,6 +203,7 @@ int RunLookup(int argc, const char* const* argv, ProcessIo& io, TextEncoding enc
       case kEncoding:
         if (auto named = EncodingNamed(arg.Value)) {
           encoding = *named;
+          plainLocale = false;
         } else {
           return messages.UsageError("unknown encoding '" + std::string(arg.Value) +
                                      "' (utf-8 or cp437)");
@@ -196,6 +215,9 @@ int RunLookup(int argc, const char* const* argv, ProcessIo& io, TextEncoding enc
   }
   if (operands.empty()) return messages.MissingOperand();
   std::vector<std::string_view> words(operands.begin() + 1, operands.end());
+  // The C locale names no encoding: UTF-8 is taken where the bytes are
+  // valid UTF-8 (WordFromUser keeps other bytes as they stand).
+  if (plainLocale) encoding = TextEncoding::Utf8;
   return Lookup(io, messages, operands.front(), scan, quiet, encoding).Run(words);
 }
 

@@ -322,7 +322,9 @@ TEST(ProgramFrontInput, ANonBlockingStandardInputIsWaitedOn) {
 
 // Out of memory is a message and the trouble status, never an abort: a
 // list of distinct words larger than the address space allowed, for the
-// programs that hold a list's words.
+// program that holds a list's words. (Lint holds words only from a word out
+// of order on; its own test, LintBinary.ExhaustedMemoryIsReported, makes
+// one.)
 TEST(ProgramFrontMemory, OutOfMemoryIsReported) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "an address-space limit cannot run programs built with AddressSanitizer";
@@ -342,7 +344,6 @@ TEST(ProgramFrontMemory, OutOfMemoryIsReported) {
   const Case cases[] = {
       {"lexiform-prepare",
        {LEXIFORM_PREPARE_BINARY, "-q", dir.Path("big.txt"), dir.Path("out.txt")}},
-      {"lexiform-lint", {LEXIFORM_LINT_BINARY, "--summary", dir.Path("big.txt")}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);

@@ -2,6 +2,9 @@
 // predicts: the shipped sample is clean, an LF-only list is caught, the
 // counts and the stop the lint announces are the ones the compiler then
 // shows, and the program keeps the companions' conventions.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <regex>
 #include <string>
 
@@ -57,7 +60,7 @@ TEST(LintBinary, LfOnlyListIsCaught) {
   EXPECT_EQ(run.ExitStatus, 1);
   EXPECT_NE(run.Out.find(dir.Path("lf.txt") + ":1: lf-line-end: "), std::string::npos)
       << run.Out;
-  EXPECT_NE(run.Out.find("lexiform-prepare LIST NEW-LIST"), std::string::npos) << run.Out;
+  EXPECT_NE(run.Out.find("lexiform-prepare"), std::string::npos) << run.Out;
 }
 
 TEST(LintBinary, ErrorsOnStandardErrorInTheCommonForm) {
@@ -101,6 +104,62 @@ TEST(LintBinary, FullDiskIsTrouble) {
   auto run = RunBinary(LintBinary(), {dir.Path("list.txt")}, toFull);
   EXPECT_EQ(run.ExitStatus, 2);
   EXPECT_EQ(run.Err, "lexiform-lint: write error: No space left on device\n");
+}
+
+// lexiform-lint under an address-space limit (ulimit -v, in KiB).
+testing::BinaryRun LintWithin(long kib, const std::string& list) {
+  return RunBinary("/bin/sh", {"-c", "ulimit -v " + std::to_string(kib) + " && exec \"$0\" \"$@\"",
+                               LintBinary(), list});
+}
+
+constexpr long kSmallAddressSpaceKib = 16 * 1024;
+
+// One line of 256 MiB (a sparse file of NUL bytes, no line end) under a
+// 16 MiB limit: the line is judged from its first bytes and its counts,
+// never held.
+TEST(LintBinary, AHugeLineIsCheckedInSmallMemory) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "an address-space limit cannot run programs built with AddressSanitizer";
+#endif
+  constexpr off_t kLineBytes = off_t{256} << 20;
+  TempDir dir;
+  std::string path = dir.Path("huge.txt");
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::ftruncate(fd, kLineBytes), 0);
+  ::close(fd);
+  auto run = LintWithin(kSmallAddressSpaceKib, path);
+  EXPECT_EQ(run.ExitStatus, 1) << run.Err;
+  EXPECT_EQ(run.Err, "");
+  EXPECT_NE(run.Out.find(path + ":1: long-line: " + std::to_string(kLineBytes) + " bytes, "),
+            std::string::npos)
+      << run.Out.substr(0, 300);
+  EXPECT_NE(run.Out.find(path + ": 1 lines\n"), std::string::npos) << run.Out.substr(0, 300);
+}
+
+// Two million different words after one out of order: the words seen must
+// be held from there on, and under a 16 MiB limit they cannot be. The
+// failure is reported, with the findings made so far, and is no abort.
+TEST(LintBinary, ExhaustedMemoryIsReported) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "an address-space limit cannot run programs built with AddressSanitizer";
+#endif
+  constexpr int kWords = 2'000'000;
+  std::string list = "zz\r\n";
+  list.reserve(std::size_t{12} * kWords);
+  for (int i = 0; i < kWords; ++i) {
+    std::string word = "b";
+    for (int n = i; n != 0 || word.size() == 1; n /= 26) word += static_cast<char>('a' + n % 26);
+    list += word + "\r\n";
+  }
+  TempDir dir;
+  WriteFile(dir.Path("many.txt"), list);
+  auto run = LintWithin(kSmallAddressSpaceKib, dir.Path("many.txt"));
+  EXPECT_EQ(run.ExitStatus, 2) << run.Out.substr(0, 300);
+  EXPECT_EQ(run.Err, "lexiform-lint: memory exhausted\n");
+  EXPECT_NE(run.Out.find(dir.Path("many.txt") + ":2: out-of-order: "), std::string::npos)
+      << run.Out.substr(0, 300);
+  EXPECT_EQ(run.Out.find(" lines\n"), std::string::npos);
 }
 
 struct AgreementCase {

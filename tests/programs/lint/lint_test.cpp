@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include "lexiform_version.h"
+#include "programs/lint/list_reader.h"
+#include "programs/lint/report.h"
 #include "programs/lint/run_lint.h"
 #include "programs/lint/shown_text.h"
 #include "tests/support/fake_os.h"
@@ -282,10 +284,16 @@ TEST(LintReport, FindingShowsTheLineSafelyAndTheStop) {
             "list.txt: problems: 2 invalid-character\n");
 }
 
-TEST(LintReport, LfListSaysHowToConvert) {
-  LintResult run = Lint("a\nab\n");
-  EXPECT_NE(run.Out.find("sees almost no words"), std::string::npos);
-  EXPECT_NE(run.Out.find("lexiform-prepare LIST NEW-LIST"), std::string::npos);
+TEST(LintReport, LfAndUtf8ListsNameThePreparer) {
+  for (const char* list : {"a\nab\n", "b\r\nb\xC3\xA9\r\n"}) {
+    LintResult run = Lint(list);
+    EXPECT_NE(run.Out.find("make the compiler's list with lexiform-prepare LIST OUTPUT"),
+              std::string::npos)
+        << run.Out;
+    EXPECT_EQ(run.Out.find("iconv"), std::string::npos) << run.Out;
+    EXPECT_EQ(run.Out.find("sed"), std::string::npos) << run.Out;
+  }
+  EXPECT_NE(Lint("a\nab\n").Out.find("sees almost no words"), std::string::npos);
 }
 
 TEST(LintReport, LongLineIsShownCut) {
@@ -379,6 +387,116 @@ TEST(LintCommandLine, HelpAndVersionOnStandardOutput) {
   const char* versionArgs[] = {"lexiform-lint", "--version"};
   EXPECT_EQ(RunLint(2, versionArgs, version), LintExitClean);
   EXPECT_EQ(version.Out, std::string("lexiform-lint (LEXIFORM) ") + LexiformVersion + "\n");
+}
+
+// The check that gathers the words seen only from the first word out of
+// order, reading the list again up to there, held against the plain one
+// that gathers every word from the start: the same report, byte for byte.
+std::string ReportOf(const std::string& list, bool readAgain, std::size_t seenBlocks,
+                     std::int64_t maxFindings) {
+  FakeOs os;
+  os.SetFile(kList, list);
+  FakeProcessIo io;
+  LineOutput out(io, LineEnding::Lf);
+  ReportOptions options;
+  options.MaxFindings = maxFindings;
+  ReportWriter report(out, kList, options);
+  ListReadAgain again(kList);
+  ListChecker checker(report, seenBlocks, readAgain ? &again : nullptr);
+  ReadOutcome read = ReadList(kList, checker, [] { return false; });
+  EXPECT_EQ(read.End, ReadEnd::Complete);
+  EXPECT_EQ(checker.GathersWords(), !readAgain || checker.CountOf(FindingKind::OutOfOrder) > 0);
+  report.Summary(checker);
+  out.Flush();
+  return io.Out;
+}
+
+// Words in the order of words: b, then b and two letters.
+std::vector<std::string> OrderedWords() {
+  std::vector<std::string> words{"b"};
+  for (char x = 'a'; x <= 'z'; ++x) {
+    for (char y = 'a'; y <= 'z'; ++y) words.push_back(std::string("b") + x + y);
+  }
+  return words;
+}
+
+// The ordered words with `problem` applied at line `at` (counting from 1).
+std::string WithProblem(const std::string& problem, std::size_t at) {
+  std::vector<std::string> words = OrderedWords();
+  std::size_t i = at - 1;
+  std::string text;
+  auto lines = [&](std::size_t from, std::size_t to) {
+    for (std::size_t k = from; k < to; ++k) text += words[k] + "\r\n";
+  };
+  lines(0, i);
+  if (problem == "swap") {
+    text += words[i + 1] + "\r\n" + words[i] + "\r\n";
+    lines(i + 2, words.size());
+  } else if (problem == "repeat") {
+    text += words[i / 2] + "\r\n";
+    lines(i, words.size());
+  } else if (problem == "again") {
+    lines(i, words.size());
+    lines(0, i);
+  } else if (problem == "long line") {
+    // UTF-8 across the first piece's end, an LF in the second piece.
+    text += Repeat('q', 79) + "\xC3\xA9" + Repeat('r', 40) + "\n" + Repeat('s', 50) + "\r\n";
+    lines(i, words.size());
+  } else if (problem == "lf") {
+    text += words[i] + "\n";
+    lines(i + 1, words.size());
+  } else if (problem == "unstorable") {
+    text += words[i] + "\xE1\r\n";
+    lines(i, words.size());
+  } else if (problem == "twin") {
+    text += words[i] + "\r\n\r\n";
+    lines(i, words.size());
+  }
+  return text;
+}
+
+TEST(LintReadAgain, SameReportAsGatheringFromTheStart) {
+  const std::size_t size = OrderedWords().size();
+  for (const char* problem :
+       {"swap", "repeat", "again", "long line", "lf", "unstorable", "twin", "none"}) {
+    for (std::size_t at : {std::size_t{2}, size / 2, size - 2}) {
+      std::string list = WithProblem(problem, at);
+      for (std::int64_t maxFindings : {0, 2}) {
+        EXPECT_EQ(ReportOf(list, true, SeenWords::MaxArenaBlocks, maxFindings),
+                  ReportOf(list, false, SeenWords::MaxArenaBlocks, maxFindings))
+            << problem << " at line " << at;
+      }
+    }
+  }
+}
+
+TEST(LintReadAgain, AFullTableIsToldAtTheSameLine) {
+  // More words than one block of the table holds, then all of them again.
+  std::string words;
+  for (char a = 'a'; a <= 'z'; ++a) {
+    for (char b = 'a'; b <= 'z'; ++b) {
+      for (char c = 'a'; c <= 'z'; ++c) {
+        for (char d : {'a', 'e', 'i', 'm', 'q', 'z'}) words += std::string("b") + a + b + c + d + "xx\r\n";
+      }
+    }
+  }
+  std::string list = "b\r\n" + words + words;
+  std::string plain = ReportOf(list, false, 1, 5);
+  EXPECT_NE(plain.find("words are too many to hold"), std::string::npos) << plain;
+  EXPECT_EQ(ReportOf(list, true, 1, 5), plain);
+}
+
+TEST(LintReadAgain, AFailedSecondReadingIsAFailedRead) {
+  FakeOs os;
+  os.SetFile(kList, Lines({"b", "bc", "bd", "ba"}));
+  // The first reading takes the whole list in one read; the second
+  // reading, at the word out of order, fails.
+  os.FailNth(OsCall::Read, 2, EIO);
+  FakeProcessIo io;
+  const char* argv[] = {"lexiform-lint", kList};
+  EXPECT_EQ(RunLint(2, argv, io), LintExitTrouble);
+  EXPECT_EQ(io.Err, "lexiform-lint: list.txt: Input/output error\n");
+  EXPECT_EQ(io.Out.find(" lines\n"), std::string::npos) << io.Out;
 }
 
 }  // namespace

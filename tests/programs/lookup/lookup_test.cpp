@@ -181,9 +181,115 @@ TEST_F(LookupTest, TheLocaleChoosesUtf8) {
   BinaryRun run =
       RunBinary("/usr/bin/env", {"LC_ALL=C.UTF-8", LEXIFORM_LOOKUP_BINARY, "--scan", dict, "été"});
   EXPECT_EQ(run.Out, "été found\n");
-  BinaryRun plain =
-      RunBinary("/usr/bin/env", {"LC_ALL=C", LEXIFORM_LOOKUP_BINARY, "--scan", dict, "été"});
-  EXPECT_EQ(plain.Out, "été not found\n");
+  // The C locale names no encoding: valid UTF-8 is taken as UTF-8, other
+  // bytes as code page 437, as lexiform-prepare takes a list.
+  for (const char* locale : {"LC_ALL=C", "LC_ALL=POSIX"}) {
+    BinaryRun plain = RunBinary("/usr/bin/env", {locale, LEXIFORM_LOOKUP_BINARY, "--scan", dict,
+                                                 "été", "\x82t\x82", "b"});
+    EXPECT_EQ(plain.ExitStatus, 0) << locale;
+    EXPECT_EQ(plain.Out, "été found\n\x82t\x82 found\nb found\n") << locale;
+  }
+  BinaryOptions input;
+  input.Stdin = "été\n";
+  BinaryRun batch =
+      RunBinary("/usr/bin/env", {"LC_ALL=C", LEXIFORM_LOOKUP_BINARY, "--scan", dict}, input);
+  EXPECT_EQ(batch.Out, "été found\n");
+  BinaryRun asked = RunBinary(
+      "/usr/bin/env",
+      {"LC_ALL=C", LEXIFORM_LOOKUP_BINARY, "--encoding=cp437", "--scan", dict, "été"});
+  EXPECT_EQ(asked.Out, "été not found\n");
+}
+
+// Lines of standard input are trimmed of white space at both ends and
+// blank ones skipped, as lexiform-prepare takes a list's lines.
+TEST_F(LookupTest, InputLinesAreTrimmed) {
+  std::string dict = Compile({"b", "be", "bed"});
+  BinaryRun run =
+      LookupWithInput({dict}, " be\t\n\n  \t\r\nbed \r\n\f\vb\v\nb e\n  bee  ");
+  EXPECT_EQ(run.ExitStatus, 1);
+  EXPECT_EQ(run.Out, "be found\nbed found\nb found\nb e not found\nbee not found\n");
+  EXPECT_EQ(run.Err, "");
+  BinaryRun blank = LookupWithInput({dict}, "\n \n\t\n");
+  EXPECT_EQ(blank.ExitStatus, 0);
+  EXPECT_EQ(blank.Out, "");
+}
+
+// A file whose header is not a dictionary's: every search through the
+// index would go where it points, so the file is damaged, exit 2 with the
+// entry that is wrong, never "not found". The search of every record does
+// not use the index.
+TEST_F(LookupTest, AHeaderThatIsNoDictionarysIsDamage) {
+  std::string dict = Compile({"b", "c", "cab", "cabbage", "cb", "cc", "d", "do"});
+  const std::string good = testing::ReadFile(dict).value();
+  auto entry = [](char row, char column) { return ((row - 'a') * 26 + (column - 'a')) * 4; };
+  auto get = [&](const std::string& bytes, char row, char column) {
+    std::uint32_t value = 0;
+    for (int k = 3; k >= 0; --k) {
+      value = value << 8 | static_cast<std::uint8_t>(bytes[entry(row, column) + k]);
+    }
+    return value;
+  };
+  auto with = [&](char row, char column, std::uint32_t value) {
+    std::string bytes = good;
+    for (int k = 0; k < 4; ++k) bytes[entry(row, column) + k] = static_cast<char>(value >> 8 * k);
+    return bytes;
+  };
+  std::mt19937 random(7);
+  std::string noise(100000, '\0');
+  for (char& byte : noise) byte = static_cast<char>(random());
+  std::string zeroHeader = good;
+  std::fill(zeroHeader.begin(), zeroHeader.begin() + 2704, '\0');
+  const auto size = static_cast<std::uint32_t>(good.size());
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::string word;
+    std::string err;  // after "lexiform-lookup: FILE: "
+  };
+  const Case cases[] = {
+      {"random bytes", noise, "able", ""},
+      {"an entry past the end", with('d', 'z', size + 10), "b",
+       "offset " + std::to_string(entry('d', 'z')) + ": index entry (d, z) holds " +
+           std::to_string(size + 10) + ", past the end of the file (" + std::to_string(size) +
+           " bytes)\n"},
+      {"entries not rising", with('c', 'b', 2705), "b",
+       "offset " + std::to_string(entry('c', 'b')) + ": index entry (c, b) holds 2705, less than the " +
+           std::to_string(get(good, 'c', 'a')) + " of index entry (c, a) before it\n"},
+      {"the first row elsewhere", with('a', 'a', 2706), "b",
+       "offset 0: index entry (a, a) holds 2706, not 2704, where the first record begins\n"},
+      {"an all-zero index", zeroHeader, "b",
+       "offset 0: the index is all zero: the compiler did not finish the file\n"},
+      {"an entry inside a record", with('c', 'b', get(good, 'c', 'b') - 1), "cb",
+       "offset " + std::to_string(entry('c', 'b')) + ": index entry (c, b) holds " +
+           std::to_string(get(good, 'c', 'b') - 1) + ", which is not the start of a record\n"},
+  };
+  for (const Case& c : cases) {
+    std::string path = dir_.Path("bad.dic");
+    WriteFile(path, c.bytes);
+    for (bool fromInput : {false, true}) {
+      BinaryRun run = fromInput ? LookupWithInput({path}, c.word + "\n") : Lookup({path, c.word});
+      EXPECT_EQ(run.ExitStatus, 2) << c.what;
+      EXPECT_EQ(run.Out, "") << c.what;
+      EXPECT_EQ(run.Err.rfind("lexiform-lookup: " + path + ": " + c.err, 0), 0u)
+          << c.what << ": " << run.Err;
+    }
+  }
+  WriteFile(dir_.Path("zero.dic"), zeroHeader);
+  BinaryRun scanned = Lookup({"--scan", dir_.Path("zero.dic"), "cabbage", "do"});
+  EXPECT_EQ(scanned.ExitStatus, 0) << scanned.Err;
+  EXPECT_EQ(scanned.Out, "cabbage found\ndo found\n");
+}
+
+// A text file is no dictionary.
+TEST_F(LookupTest, ATextFileIsDamage) {
+  const std::string text = "/usr/share/dict/american-english";
+  if (!testing::ReadFile(text)) GTEST_SKIP() << text << " is missing (Debian's wamerican)";
+  BinaryRun run = Lookup({text, "able"});
+  EXPECT_EQ(run.ExitStatus, 2);
+  EXPECT_EQ(run.Out, "");
+  EXPECT_EQ(run.Err.rfind("lexiform-lookup: " + text + ": offset 0: index entry (a, a) holds ", 0),
+            0u)
+      << run.Err;
 }
 
 // A character code page 437 lacks: not found, and why, once.
