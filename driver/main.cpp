@@ -1,15 +1,10 @@
 // lexiform: compiles a word list into a spelling checker's dictionary.
 #include <csignal>
 
+#include "buffile/interrupt_cleanup.h"
 #include "driver/console.h"
 #include "driver/driver_io.h"
 #include "driver/run_driver.h"
-
-namespace {
-
-extern "C" void Interrupted(int) { lexiform::OnInterrupt(lexiform::ExitInterrupted); }
-
-}  // namespace
 
 int main(int argc, char** argv) {
   // A closed pipe on standard output is then a write error with its code,
@@ -17,7 +12,9 @@ int main(int argc, char** argv) {
   // ending the process.
   std::signal(SIGPIPE, SIG_IGN);
   std::signal(SIGXFSZ, SIG_IGN);
-  std::signal(SIGINT, Interrupted);
+  // An interrupt removes the dictionary's new file; Ctrl-C ends the run
+  // with the compiler's own status, the other signals by the signal.
+  lexiform::InstallInterruptCleaner(lexiform::ExitInterrupted);
   lexiform::ProcessIo io;
   return lexiform::RunDriver(argc, argv, io);
 }
