@@ -33,13 +33,15 @@ constexpr char kHelp[] =
     "  --strict       exit with status 1 when a word was dropped\n"
     "  -q, --quiet    report nothing but errors\n"
     "  -v, --verbose  list every word dropped or removed, with its line\n"
+    "  -f, --force    replace OUTPUT even when it is not a prepared list\n"
     "  --help         display this help and exit\n"
     "  --version      output version information and exit\n"
     "\n"
     "Lines may end in LF, CR LF or CR. A word is dropped when it holds a character\n"
     "code page 437 lacks, has more than 30 bytes, or holds a byte that its record\n"
     "cannot store after the word before it (such as \xC3\x9F past the letters it shares).\n"
-    "OUTPUT is replaced only when the whole list is written; it may not be INPUT.\n"
+    "OUTPUT is replaced only when the whole list is written; it may not be INPUT,\n"
+    "and an existing OUTPUT must be a prepared list (or --force is given).\n"
     "\n"
     "Exit status: 0 written; 1 written, but words were dropped and --strict was\n"
     "given; 2 bad arguments, INPUT unreadable or not valid UTF-8, OUTPUT unwritable.\n";
@@ -55,15 +57,17 @@ enum class Verbosity { Quiet, Normal, Verbose };
 struct Arguments {
   TextForm Form = TextForm::Utf8;
   bool Strict = false;
+  bool Force = false;
   Verbosity Level = Verbosity::Normal;
   std::vector<std::string> Files;
 };
 
-enum OptionId { kFrom, kStrict, kQuiet, kVerbose, kHelpOption, kVersion };
+enum OptionId { kFrom, kStrict, kQuiet, kVerbose, kHelpOption, kVersion, kForce };
 constexpr OptionSpec kOptions[] = {
     {"from", 0, true, kFrom},     {"strict", 0, false, kStrict},
     {"quiet", 'q', false, kQuiet}, {"verbose", 'v', false, kVerbose},
     {"help", 0, false, kHelpOption}, {"version", 0, false, kVersion},
+    {"force", 'f', false, kForce},
 };
 
 // nullopt after a usage error or --help/--version, with `exit` set.
@@ -85,6 +89,7 @@ std::optional<Arguments> Parse(int argc, const char* const* argv, ProgramMessage
       case kHelpOption: exit = messages.Help(kHelp); return std::nullopt;
       case kVersion: exit = messages.Version(); return std::nullopt;
       case kStrict: args.Strict = true; break;
+      case kForce: args.Force = true; break;
       case kQuiet: args.Level = Verbosity::Quiet; break;
       case kVerbose: args.Level = Verbosity::Verbose; break;
       case kFrom: {
@@ -117,14 +122,20 @@ class ListSink {
  public:
   ListSink(ProgramIo& io, std::string name) : io_(io), name_(std::move(name)) {}
 
-  Status Begin() { return ToStdout() ? 0 : file_.Begin(name_); }
+  // False when OUTPUT is refused or cannot be written; Reason() tells why.
+  bool Begin(const FileIdentity& input, bool force) {
+    return name_ == StandardStreamName || file_.Begin(name_, input, force);
+  }
   Status Write(const std::uint8_t* bytes, std::size_t count) {
     return ToStdout() ? io_.WriteOut(bytes, count) : file_.Write(bytes, count);
   }
   Status Commit() { return ToStdout() ? 0 : file_.Commit(); }
+  std::string Reason() const {
+    return file_.FailureText() != nullptr ? file_.FailureText() : ReasonOf(file_.FailureCode());
+  }
 
  private:
-  bool ToStdout() const { return name_ == StandardStreamName; }
+  bool ToStdout() const { return name_ == StandardStreamName || file_.ToStandardOutput(); }
 
   ProgramIo& io_;
   OutputFile file_;
@@ -235,16 +246,12 @@ int RunPrepare(int argc, const char* const* argv, ProgramIo& io) {
     messages.Error(input, ReasonOf(status));
     return ExitTrouble;
   }
-  if (args.Files[1] != StandardStreamName) {
-    bool same = false;
-    if (Status status = OutputFile::IsFile(args.Files[1], list, same)) {
-      messages.Error(output, ReasonOf(status));
-      return ExitTrouble;
-    }
-    if (same) {
-      messages.Error(output, "is the input list; give the prepared list another name");
-      return ExitTrouble;
-    }
+  // OUTPUT is looked at, and its new file made, before the work: a name
+  // that cannot take the list is told at once.
+  ListSink sink(io, args.Files[1]);
+  if (!sink.Begin(list, args.Force)) {
+    messages.Error(output, sink.Reason());
+    return ExitTrouble;
   }
 
   DropLog log(args.Level == Verbosity::Verbose);
@@ -257,12 +264,10 @@ int RunPrepare(int argc, const char* const* argv, ProgramIo& io) {
     return ExitTrouble;
   }
 
-  ListSink sink(io, args.Files[1]);
   std::int64_t written = 0;
-  Status status = sink.Begin();
-  if (status == 0) status = WriteList(buffer.data(), words.Shares, sink, written);
+  Status status = WriteList(buffer.data(), words.Shares, sink, written);
   if (status != 0) {
-    messages.Error(output, ReasonOf(status));
+    messages.Error(output, status == ReplacementRefused ? sink.Reason() : ReasonOf(status));
     return ExitTrouble;
   }
 
