@@ -111,6 +111,9 @@ void FakeOs::SetLink(const std::string& name, const std::string& target) {
 void FakeOs::SetSpecial(const std::string& name) {
   NewFile(name).Type = FileType::Other;
 }
+void FakeOs::SetDevice(const std::string& name) {
+  NewFile(name).Type = FileType::CharacterDevice;
+}
 void FakeOs::SetStream(const std::string& name) { NewFile(name).Type = FileType::Stream; }
 void FakeOs::SetOwner(const std::string& name, std::uint32_t owner, std::uint32_t group) {
   files_.at(name).Owner = owner;

@@ -70,6 +70,8 @@ class FakeOs {
   void SetLink(const std::string& name, const std::string& target);
   // Makes `name` a file that is not a regular file (a device).
   void SetSpecial(const std::string& name);
+  // Makes `name` a character device (a terminal, /dev/null).
+  void SetDevice(const std::string& name);
   // Makes `name` a FIFO: written, never repositioned.
   void SetStream(const std::string& name);
   // Owner and group numbers of a file (0 and 0 unless set).
