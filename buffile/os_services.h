@@ -57,6 +57,9 @@ inline bool SameFile(const FileIdentity& a, const FileIdentity& b) {
   return a.Device == b.Device && a.Inode == b.Inode;
 }
 
+// The name under which the system opens the process's standard input.
+inline constexpr char StandardInputPath[] = "/dev/stdin";
+
 // Handles of the process's standard output and standard error.
 inline constexpr OsHandle StandardOutputHandle = 1;
 inline constexpr OsHandle StandardErrorHandle = 2;

@@ -38,6 +38,7 @@ ReadOutcome DictionaryFile::Open(const std::uint8_t* name) {
   if (status == EOVERFLOW) return ReadOutcome::Damage(MaxDictionarySize, FileTooLargeText);
   if (status == 0) status = DirectSeek(block->Handle, SeekFromStart, low, high);
   if (status != 0 && status != ESPIPE) return ReadOutcome::Failed(status);
+  repositionable_ = status != ESPIPE;
 
   std::uint16_t got = 0;
   status = BufReadBytes(block, index_.Bytes.data(), &got, PairIndexSize);

@@ -30,12 +30,16 @@ class DictionaryFile {
   void Close();
 
   const PairIndex& Index() const { return index_; }
+  // Whether the file can be repositioned: false for a pipe or a FIFO,
+  // which can be read once, from the first record on, and no more.
+  bool Repositionable() const { return repositionable_; }
   FileBlock* Block() { return storage_.Block(); }
 
  private:
   FileBlockStorage<DictionaryBlockSize> storage_;
   PairIndex index_;
   bool open_ = false;
+  bool repositionable_ = true;
 };
 
 }  // namespace lexiform

@@ -37,6 +37,8 @@ constexpr char kHelp[] =
     "Exit status: 0 done (or ok), 1 damaged dictionary, 2 trouble (bad arguments,\n"
     "an unreadable file, a failed write).\n";
 constexpr char kOk[] = "ok";
+// DICTIONARY - is standard input.
+constexpr std::string_view kStandardInput = "-";
 
 enum class Mode { Words, Utf8Words, Records, Index, Check };
 enum OptionId { kUtf8 = 1, kRecords, kIndex, kCheck, kEncoding, kHelpOption, kVersion };
@@ -92,7 +94,9 @@ int Dump::Damaged(const ReadOutcome& outcome) {
 }
 
 int Dump::Execute() {
-  ReadOutcome opened = file_.Open(FileNameString(name_).data());
+  // - is standard input; a pipe or FIFO is read once, as it comes.
+  ReadOutcome opened = file_.Open(
+      FileNameString(name_ == kStandardInput ? StandardInputPath : name_).data());
   if (!opened.Ok()) return Damaged(opened);
   return mode_ == Mode::Check ? Check() : Walk();
 }
