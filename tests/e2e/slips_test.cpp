@@ -250,7 +250,8 @@ TEST(Slips, ANameOf255BytesIsWrittenAndReplaced) {
 
 TEST(Slips, DumpReadsADictionaryFromAPipeAndLookupRefusesOne) {
   TempDir dir;
-  WriteFile(dir.Path("list.txt"), Words(20000));
+  // "b" opens the row the lookup goes to.
+  WriteFile(dir.Path("list.txt"), "b\r\n" + Words(20000));
   ASSERT_EQ(RunBinary(testing::LexiformBinary(), {dir.Path("list.txt"), dir.Path("d.dic")})
                 .ExitStatus,
             0);
