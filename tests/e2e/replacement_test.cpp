@@ -276,6 +276,54 @@ TEST(Replacement, InterruptRemovesTheNewFile) {
   EXPECT_EQ(dir.Files(), (std::vector<std::string>{"list.fifo", "out.dic"}));
 }
 
+// A link to the dictionary's directory switched to another directory
+// while the run goes on: the new file was made in the directory looked at,
+// and is renamed there or, on SIGTERM, removed there; the other directory
+// gets nothing.
+TEST(Replacement, ADirectorySwitchedDuringTheRunSendsNothingElsewhere) {
+  for (int signal : {0, SIGTERM}) {
+    SCOPED_TRACE(signal);
+    TempDir dir;
+    ASSERT_EQ(::mkdir(dir.Path("one").c_str(), 0755), 0);
+    ASSERT_EQ(::mkdir(dir.Path("two").c_str(), 0755), 0);
+    ASSERT_EQ(::symlink("one", dir.Path("here").c_str()), 0);
+    WriteFile(dir.Path("one/out.dic"), kOld);
+    const std::string list = dir.Path("list.fifo");
+    ASSERT_EQ(::mkfifo(list.c_str(), 0600), 0);
+    const std::string words = Words(3000);
+    BinaryOptions options;
+    bool sawNewFile = false;
+    options.OnFirstOutput = [&](int pid) {
+      int fd = ::open(list.c_str(), O_WRONLY);
+      // The run has made its new file once it reads the list.
+      for (int wait = 0; wait < 100000 && !sawNewFile; ++wait) {
+        sawNewFile = TempDir::FilesIn(dir.Path("one")).size() == 2;
+        if (!sawNewFile) ::usleep(100);
+      }
+      ::unlink(dir.Path("here").c_str());
+      ::symlink("two", dir.Path("here").c_str());
+      if (signal != 0) {
+        ::kill(pid, signal);
+      } else if (fd >= 0 && ::write(fd, words.data(), words.size()) < 0) {
+        ADD_FAILURE() << "write";
+      }
+      if (fd >= 0) ::close(fd);
+    };
+    BinaryRun run =
+        RunBinary(testing::LexiformBinary(), {list, dir.Path("here/out.dic")}, options);
+    EXPECT_TRUE(sawNewFile);
+    EXPECT_EQ(TempDir::FilesIn(dir.Path("one")), std::vector<std::string>{"out.dic"});
+    EXPECT_EQ(TempDir::FilesIn(dir.Path("two")), std::vector<std::string>{});
+    if (signal == 0) {
+      EXPECT_EQ(run.ExitStatus, 0);
+      EXPECT_TRUE(ReadFile(dir.Path("one/out.dic")) == Reference(words));
+    } else {
+      EXPECT_EQ(run.ExitStatus, 128 + signal);
+      EXPECT_TRUE(ReadFile(dir.Path("one/out.dic")) == kOld);
+    }
+  }
+}
+
 // A FIFO as the dictionary is refused before anything is written: the
 // index goes to the start of the file once every record is written,
 // which a FIFO cannot take. The reader, open before the run, gets no
