@@ -70,10 +70,12 @@ void InstallInterruptCleaner(int interruptExit) {
   for (int signal : kCleanedSignals) ::sigaddset(&action.sa_mask, signal);
   action.sa_flags = SA_RESTART;
   for (int signal : kCleanedSignals) {
-    // A signal the parent set to be ignored (nohup) stays ignored.
+    // A signal the parent set to be ignored (nohup) stays ignored: it is
+    // put back, which costs a call only where it was so.
     struct sigaction old {};
-    if (::sigaction(signal, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;
-    ::sigaction(signal, &action, nullptr);
+    if (::sigaction(signal, &action, &old) == 0 && old.sa_handler == SIG_IGN) {
+      ::sigaction(signal, &old, nullptr);
+    }
   }
 }
 

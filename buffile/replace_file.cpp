@@ -69,8 +69,11 @@ bool ReplacedFile::Begin(std::string_view name, const ReplaceRules& rules) {
   const std::string named(name);
   // What the name opens, links followed by the system: this is also what
   // a name of the system's own (/dev/stdout, /proc/self/fd/1) stands for.
+  // A name that is no link opens itself, and needs no second look.
   FileIdentity file;
-  Status status = os.IdentifyPath(named.c_str(), true, &file);
+  Status status = os.IdentifyPath(named.c_str(), false, &file);
+  const bool link = status == 0 && file.Type == FileType::SymbolicLink;
+  if (link) status = os.IdentifyPath(named.c_str(), true, &file);
   if (status != 0 && status != ENOENT) return Fail(status);
   const bool exists = status == 0;
   if (exists) {
@@ -89,7 +92,13 @@ bool ReplacedFile::Begin(std::string_view name, const ReplaceRules& rules) {
     }
   }
   LinkEnd end;
-  if (Status followed = FollowLinks(named, end)) return Fail(followed);
+  if (!link) {
+    end.Path = named;
+    end.Exists = exists;
+    end.Identity = file;
+  } else if (Status followed = FollowLinks(named, end)) {
+    return Fail(followed);
+  }
   if (exists && (!end.Exists || !SameFile(end.Identity, file))) {
     // The links end at no name of the file the name opens (a link of the
     // system's own that names no path): the name is written directly.
