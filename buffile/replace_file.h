@@ -117,8 +117,8 @@ class ReplacedFile {
     failureText_ = text;
     return false;
   }
-  // Refusals by identity; `named` says whether the exemptions of a device
-  // and of standard output as a stream apply.
+  // Refusals by identity. At the first look (`atBegin`) a name that is
+  // standard output may make the replacement the stream itself.
   bool Permitted(const FileIdentity& file, bool atBegin);
   bool OpenDirect(const FileIdentity* existing);
   bool Judged(const FileIdentity& old);
