@@ -55,8 +55,4 @@ bool DictionaryTarget::Open(std::uint8_t mode, FileBlock* block, std::uint16_t b
 
 bool DictionaryTarget::Commit() { return file_.Commit(); }
 
-bool DictionaryTarget::RefusedAsNoDictionary() const {
-  return file_.FailureText() == kIsNoDictionary;
-}
-
 }  // namespace lexiform

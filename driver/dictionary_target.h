@@ -43,8 +43,6 @@ class DictionaryTarget {
 
   // The new file's name in its directory while it exists, else nullptr.
   const char* NewFileName() const { return file_.NewFileName(); }
-  // Whether the name was refused as a file that is not a dictionary.
-  bool RefusedAsNoDictionary() const;
   // Why the last step failed: an error code of the system, and a text of
   // the compiler's own (or nullptr, when the code's text says it).
   Status FailureCode() const { return file_.FailureCode(); }

@@ -103,7 +103,9 @@ TEST(ReplacedFile, EachFailedServiceLeavesTheOldFileOrTheWholeNewOne) {
         }
         std::vector<std::string> names = {"dir"};
         if (done || scenario.oldExists) names.push_back("dir/out");
-        if (!removalFailed) EXPECT_EQ(os.Names(), names) << "a new file was left behind";
+        if (!removalFailed) {
+          EXPECT_EQ(os.Names(), names) << "a new file was left behind";
+        }
         if (done) {
           EXPECT_EQ(ToString(os.File("dir/out")), kNew);
         } else if (scenario.oldExists) {
@@ -113,7 +115,9 @@ TEST(ReplacedFile, EachFailedServiceLeavesTheOldFileOrTheWholeNewOne) {
           EXPECT_EQ(os.PermissionsOf("dir/out"), 0640);
           EXPECT_EQ(os.OwnerOf("dir/out"), (std::pair<std::uint32_t, std::uint32_t>{7, 8}));
         }
-        if (!closeFailed) EXPECT_EQ(os.OpenHandles(), 0u);
+        if (!closeFailed) {
+          EXPECT_EQ(os.OpenHandles(), 0u);
+        }
         EXPECT_EQ(NotedFileCount(), 0u);
         EXPECT_FALSE(InterruptsAreHeld());
         // Only the directory's sync and close, after the rename, may fail
