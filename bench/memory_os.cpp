@@ -64,6 +64,21 @@ Status Rename(const char*, const char*) { return 0; }
 
 Status Remove(const char*) { return 0; }
 
+// The directory the sink's new file is made in, and the services within it.
+constexpr OsHandle kDirectoryHandle = kSinkHandle + 1;
+Status OpenDirectory(const char*, OsHandle* directory) {
+  *directory = kDirectoryHandle;
+  return 0;
+}
+Status OpenAt(OsHandle, const char*, std::uint8_t, OsHandle*) { return ENOENT; }
+Status CreateUniqueAt(OsHandle, char*, OsHandle* handle) { return Create(nullptr, handle); }
+Status IdentifyAt(OsHandle, const char*, FileIdentity*) { return ENOENT; }
+Status RenameAt(OsHandle, const char*, const char*) { return 0; }
+Status RemoveAt(OsHandle, const char*) { return 0; }
+Status MayWriteAt(OsHandle, const char*) { return ENOENT; }
+Status SetOwner(OsHandle, std::uint32_t, std::uint32_t) { return 0; }
+Status Sync(OsHandle) { return 0; }
+
 Status Read(OsHandle handle, void* buffer, std::uint16_t count,
             std::uint16_t* got) {
   if (handle != kListHandle || !PositionOf(handle)) return EBADF;
@@ -108,12 +123,36 @@ Status Close(OsHandle handle) {
   return 0;
 }
 
-const OsFileServices kMemoryServices = {
-    Open,     Create,       Read,   Write,  Seek,   Close,          CreateUnique,
-    SetPermissions, Identify, IdentifyPath, ReadLink, Rename, Remove, MayWrite, g_files.Positions};
-const OsFileServices kMemoryServicesUnpublished = {
-    Open,     Create,       Read,   Write,  Seek,   Close,          CreateUnique,
-    SetPermissions, Identify, IdentifyPath, ReadLink, Rename, Remove, MayWrite, nullptr};
+constexpr OsFileServices Services(const std::uint64_t* positions) {
+  return {
+      .Open = Open,
+      .Create = Create,
+      .Read = Read,
+      .Write = Write,
+      .Seek = Seek,
+      .Close = Close,
+      .CreateUnique = CreateUnique,
+      .SetPermissions = SetPermissions,
+      .Identify = Identify,
+      .IdentifyPath = IdentifyPath,
+      .ReadLink = ReadLink,
+      .Rename = Rename,
+      .Remove = Remove,
+      .MayWrite = MayWrite,
+      .KnownPositions = positions,
+      .OpenDirectory = OpenDirectory,
+      .OpenAt = OpenAt,
+      .CreateUniqueAt = CreateUniqueAt,
+      .IdentifyAt = IdentifyAt,
+      .RenameAt = RenameAt,
+      .RemoveAt = RemoveAt,
+      .MayWriteAt = MayWriteAt,
+      .SetOwner = SetOwner,
+      .Sync = Sync,
+  };
+}
+const OsFileServices kMemoryServices = Services(g_files.Positions);
+const OsFileServices kMemoryServicesUnpublished = Services(nullptr);
 
 const OsFileServices& Install(std::string_view list, MemoryOs::Positions positions) {
   g_files = Files{};

@@ -121,8 +121,6 @@ class QuietIo : public ProcessIo {
     if (size != DriverBlockSize || used_ == kBlocks) return nullptr;
     return blocks_[used_++].Bytes;
   }
-  void HoldInterrupts(bool) override {}
-  void RemoveOnInterrupt(const char*) override {}
   std::uint64_t MonotonicNanoseconds() override { return 0; }
   unsigned ClosedStandardDescriptors() override { return 0; }
   Status OpenNullAs(int) override { return 0; }

@@ -54,7 +54,7 @@ void Advance(OsHandle handle, std::uint64_t bytes) {
 }
 
 Status Adopt(int fd, OsHandle* handle) {
-  if (fd >= kHandleLimit) {
+  if (!DescriptorFitsHandle(fd)) {
     ::close(fd);
     return EMFILE;
   }
@@ -81,13 +81,17 @@ Status PosixOpen(const char* name, std::uint8_t access, OsHandle* handle) {
   return Adopt(fd, handle);
 }
 
-Status OpenNew(const char* name, int flags, OsHandle* handle) {
+Status OpenNewAt(int directory, const char* name, int flags, OsHandle* handle) {
   int fd;
   do {
-    fd = ::open(name, O_RDWR | O_CREAT | O_CLOEXEC | flags, kCreateMode);
+    fd = ::openat(directory, name, O_RDWR | O_CREAT | O_CLOEXEC | flags, kCreateMode);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) return Errno();
   return Adopt(fd, handle);
+}
+
+Status OpenNew(const char* name, int flags, OsHandle* handle) {
+  return OpenNewAt(AT_FDCWD, name, flags, handle);
 }
 
 Status PosixCreate(const char* name, OsHandle* handle) {
@@ -98,7 +102,7 @@ Status PosixCreate(const char* name, OsHandle* handle) {
 // at random where the system does so) and a counter, mixed; none of them
 // costs a system call. O_EXCL, not the choice, is what makes the file the
 // caller's own: a name taken by another process costs one more try.
-Status PosixCreateUnique(char* name, OsHandle* handle) {
+Status CreateUniqueIn(int directory, char* name, OsHandle* handle) {
   static std::uint64_t counter = 0;
   const std::size_t length = std::strlen(name);
   constexpr std::size_t kMarkLength = sizeof UniqueNameMark - 1;
@@ -121,9 +125,13 @@ Status PosixCreateUnique(char* name, OsHandle* handle) {
       mark[i] = kNameCharacters[mix % kNameCharacterCount];
       mix /= kNameCharacterCount;
     }
-    status = OpenNew(name, O_EXCL, handle);
+    status = OpenNewAt(directory, name, O_EXCL, handle);
   }
   return status;
+}
+
+Status PosixCreateUnique(char* name, OsHandle* handle) {
+  return CreateUniqueIn(AT_FDCWD, name, handle);
 }
 
 Status PosixSetPermissions(OsHandle handle, std::uint16_t permissions) {
@@ -137,6 +145,9 @@ void Describe(const struct stat& info, FileIdentity* identity) {
   identity->Device = static_cast<std::uint64_t>(info.st_dev);
   identity->Inode = static_cast<std::uint64_t>(info.st_ino);
   identity->Permissions = static_cast<std::uint16_t>(info.st_mode & kPermissionBits);
+  identity->Owner = static_cast<std::uint32_t>(info.st_uid);
+  identity->Group = static_cast<std::uint32_t>(info.st_gid);
+  identity->Size = info.st_size > 0 ? static_cast<std::uint64_t>(info.st_size) : 0;
   if (S_ISREG(info.st_mode)) {
     identity->Type = FileType::Regular;
   } else if (S_ISDIR(info.st_mode)) {
@@ -145,6 +156,8 @@ void Describe(const struct stat& info, FileIdentity* identity) {
     identity->Type = FileType::SymbolicLink;
   } else if (S_ISCHR(info.st_mode)) {
     identity->Type = FileType::CharacterDevice;
+  } else if (S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode)) {
+    identity->Type = FileType::Stream;
   } else {
     identity->Type = FileType::Other;
   }
@@ -226,9 +239,12 @@ Status PosixRead(OsHandle handle, void* buffer, std::uint16_t count,
   return 0;
 }
 
-// A write that takes only part of its bytes (a full disk, a file-size
-// limit) is followed by one for the rest, whose failure then tells why;
-// the bytes written before it stay written, as the kept position tells.
+// A write that takes only part of its bytes is followed by one for the
+// rest, as a pipe or a signal can cut a write short. Where that one fails
+// (a full disk, a file-size limit), the write has still taken what it
+// took: it succeeds with the smaller count, and the caller that writes
+// the rest meets the failure and its reason. Only a write that takes
+// nothing fails.
 Status PosixWrite(OsHandle handle, const void* buffer, std::uint16_t count,
                   std::uint16_t* put) {
   if (Kept(handle) && KeptPosition(handle) + count > kMaxPosition) return EOVERFLOW;
@@ -237,9 +253,8 @@ Status PosixWrite(OsHandle handle, const void* buffer, std::uint16_t count,
     ssize_t n = ::write(handle, static_cast<const char*>(buffer) + total, count - total);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
-      Status failure = Errno();
-      Advance(handle, total);
-      return failure;
+      if (total == 0) return Errno();
+      break;
     }
     if (n == 0) break;
     total = static_cast<std::uint16_t>(total + n);
@@ -292,11 +307,102 @@ Status PosixClose(OsHandle handle) {
   return 0;
 }
 
+// "" is the current directory.
+const char* DirectoryName(const char* path) { return path[0] == '\0' ? "." : path; }
+
+Status PosixOpenDirectory(const char* path, OsHandle* directory) {
+  int fd;
+  do {
+    fd = ::open(DirectoryName(path), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return Errno();
+  return Adopt(fd, directory);
+}
+
+Status PosixOpenAt(OsHandle directory, const char* name, std::uint8_t access,
+                   OsHandle* handle) {
+  int flags = O_CLOEXEC | O_NOFOLLOW;
+  switch (access & AccessMask) {
+    case AccessRead: flags |= O_RDONLY; break;
+    case AccessWrite: flags |= O_WRONLY; break;
+    case AccessReadWrite: flags |= O_RDWR; break;
+    default: return EINVAL;
+  }
+  int fd;
+  do {
+    fd = ::openat(directory, name, flags);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return Errno();
+  return Adopt(fd, handle);
+}
+
+Status PosixCreateUniqueAt(OsHandle directory, char* name, OsHandle* handle) {
+  return CreateUniqueIn(directory, name, handle);
+}
+
+Status PosixIdentifyAt(OsHandle directory, const char* name, FileIdentity* identity) {
+  struct stat info;
+  if (::fstatat(directory, name, &info, AT_SYMLINK_NOFOLLOW) != 0) return Errno();
+  Describe(info, identity);
+  return 0;
+}
+
+Status PosixRenameAt(OsHandle directory, const char* from, const char* to) {
+  if (::renameat(directory, from, directory, to) != 0) return Errno();
+  return 0;
+}
+
+Status PosixRemoveAt(OsHandle directory, const char* name) {
+  if (::unlinkat(directory, name, 0) != 0) return Errno();
+  return 0;
+}
+
+Status PosixMayWriteAt(OsHandle directory, const char* name) {
+  if (::faccessat(directory, name, W_OK, AT_EACCESS) != 0) return Errno();
+  return 0;
+}
+
+Status PosixSetOwner(OsHandle handle, std::uint32_t owner, std::uint32_t group) {
+  if (::fchown(handle, static_cast<uid_t>(owner), static_cast<gid_t>(group)) != 0) {
+    return Errno();
+  }
+  return 0;
+}
+
+Status PosixSync(OsHandle handle) {
+  int result;
+  do {
+    result = ::fsync(handle);
+  } while (result != 0 && errno == EINTR);
+  if (result != 0) return Errno();
+  return 0;
+}
+
 const OsFileServices kPosixServices = {
-    PosixOpen,         PosixCreate,   PosixRead,         PosixWrite,
-    PosixSeek,         PosixClose,    PosixCreateUnique, PosixSetPermissions,
-    PosixIdentify,     PosixIdentifyPath, PosixReadLink, PosixRename,
-    PosixRemove,       PosixMayWrite, g_position,
+    .Open = PosixOpen,
+    .Create = PosixCreate,
+    .Read = PosixRead,
+    .Write = PosixWrite,
+    .Seek = PosixSeek,
+    .Close = PosixClose,
+    .CreateUnique = PosixCreateUnique,
+    .SetPermissions = PosixSetPermissions,
+    .Identify = PosixIdentify,
+    .IdentifyPath = PosixIdentifyPath,
+    .ReadLink = PosixReadLink,
+    .Rename = PosixRename,
+    .Remove = PosixRemove,
+    .MayWrite = PosixMayWrite,
+    .KnownPositions = g_position,
+    .OpenDirectory = PosixOpenDirectory,
+    .OpenAt = PosixOpenAt,
+    .CreateUniqueAt = PosixCreateUniqueAt,
+    .IdentifyAt = PosixIdentifyAt,
+    .RenameAt = PosixRenameAt,
+    .RemoveAt = PosixRemoveAt,
+    .MayWriteAt = PosixMayWriteAt,
+    .SetOwner = PosixSetOwner,
+    .Sync = PosixSync,
 };
 
 }  // namespace

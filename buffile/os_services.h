@@ -17,6 +17,12 @@ namespace lexiform {
 
 using OsHandle = std::uint16_t;
 
+// Whether a descriptor of the system can be held in an OsHandle; one that
+// cannot is closed again and its open fails with EMFILE.
+constexpr bool DescriptorFitsHandle(long descriptor) {
+  return descriptor >= 0 && descriptor <= 0xFFFF;
+}
+
 // Methods of a move of the file position.
 inline constexpr std::uint8_t SeekFromStart = 0;
 inline constexpr std::uint8_t SeekFromCurrent = 1;
@@ -32,19 +38,27 @@ inline constexpr std::uint8_t AccessMask = 0x03;
 inline constexpr std::uint8_t AccessDenyWrite = 0x20;
 
 // What the operating system tells of a file: which file it is (device and
-// inode), its type and its permission bits.
+// inode), its type, its permission bits, its owner and group and its size.
+// A Stream is a pipe, a FIFO or a socket: bytes that go by once and cannot
+// be repositioned.
 enum class FileType : std::uint8_t {
-  Regular, Directory, SymbolicLink, CharacterDevice, Other
+  Regular, Directory, SymbolicLink, CharacterDevice, Stream, Other
 };
 struct FileIdentity {
   std::uint64_t Device = 0;
   std::uint64_t Inode = 0;
   FileType Type = FileType::Other;
   std::uint16_t Permissions = 0;  // the low twelve bits of the file's mode
+  std::uint32_t Owner = 0;        // user and group numbers
+  std::uint32_t Group = 0;
+  std::uint64_t Size = 0;         // bytes, for a regular file
 };
 inline bool SameFile(const FileIdentity& a, const FileIdentity& b) {
   return a.Device == b.Device && a.Inode == b.Inode;
 }
+
+// The name under which the system opens the process's standard input.
+inline constexpr char StandardInputPath[] = "/dev/stdin";
 
 // Handles of the process's standard output and standard error.
 inline constexpr OsHandle StandardOutputHandle = 1;
@@ -110,6 +124,34 @@ struct OsFileServices {
   // record the compiler writes; a service that keeps the positions anyway
   // lets that question be answered without a call.
   const std::uint64_t* KnownPositions;
+
+  // Services relative to an open directory, so that a file is replaced in
+  // the directory that was looked at, whatever its name comes to mean
+  // meanwhile. `name` is one component, without a slash.
+  //
+  // Opens a directory for use by the services below; "" is the current
+  // directory.
+  Status (*OpenDirectory)(const char* path, OsHandle* directory);
+  // Opens an existing file of the directory for reading (`access` as in
+  // Open); a symbolic link is not followed.
+  Status (*OpenAt)(OsHandle directory, const char* name, std::uint8_t access,
+                   OsHandle* handle);
+  // CreateUnique in the directory: `name` ends in UniqueNameMark.
+  Status (*CreateUniqueAt)(OsHandle directory, char* name, OsHandle* handle);
+  // The identity of a name of the directory; of the link itself, when it
+  // is a symbolic link.
+  Status (*IdentifyAt)(OsHandle directory, const char* name, FileIdentity* identity);
+  // Rename within the directory, replacing a file named `to`.
+  Status (*RenameAt)(OsHandle directory, const char* from, const char* to);
+  Status (*RemoveAt)(OsHandle directory, const char* name);
+  // MayWrite for a name of the directory.
+  Status (*MayWriteAt)(OsHandle directory, const char* name);
+  // Gives an open file the owner and group numbers; EPERM where the
+  // process may not.
+  Status (*SetOwner)(OsHandle handle, std::uint32_t owner, std::uint32_t group);
+  // Waits until the data of an open file (or the names of an open
+  // directory) are stored.
+  Status (*Sync)(OsHandle handle);
 };
 
 // The table every operation of the facility calls through: the POSIX table

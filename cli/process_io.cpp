@@ -5,7 +5,6 @@
 #include <time.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -19,18 +18,6 @@ namespace {
 constexpr char kNullDevice[] = "/dev/null";
 // Standard input, output and error.
 constexpr int kStandardCount = 3;
-
-// The name an interrupt removes. A lock-free atomic is safe to read in a
-// signal handler.
-std::atomic<const char*> g_removeOnInterrupt{nullptr};
-static_assert(std::atomic<const char*>::is_always_lock_free);
-// While interrupts are held, the handler leaves the exit status of the
-// interrupt it met (0 for none) for the release to act on. The flags live
-// in the process's own memory, so holding and releasing cost no call.
-std::atomic<bool> g_interruptsHeld{false};
-std::atomic<int> g_heldInterrupt{0};
-static_assert(std::atomic<bool>::is_always_lock_free);
-static_assert(std::atomic<int>::is_always_lock_free);
 
 }  // namespace
 
@@ -55,28 +42,6 @@ void* PosixProcessIo::AllocateBlock(std::size_t size) {
   void* block = std::malloc(size);
   if (block != nullptr) blocks_[allocated_++] = block;
   return block;
-}
-
-void PosixProcessIo::HoldInterrupts(bool hold) {
-  if (hold) {
-    g_interruptsHeld = true;
-    return;
-  }
-  g_interruptsHeld = false;
-  // An interrupt that came after this point has acted by itself; one that
-  // came while held acts here.
-  if (int exitStatus = g_heldInterrupt.exchange(0); exitStatus != 0) OnInterrupt(exitStatus);
-}
-
-void PosixProcessIo::RemoveOnInterrupt(const char* name) { g_removeOnInterrupt = name; }
-
-void OnInterrupt(int exitStatus) {
-  if (g_interruptsHeld) {
-    g_heldInterrupt = exitStatus;
-    return;
-  }
-  if (const char* name = g_removeOnInterrupt.load(); name != nullptr) ::unlink(name);
-  ::_exit(exitStatus);
 }
 
 std::uint64_t PosixProcessIo::MonotonicNanoseconds() {

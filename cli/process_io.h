@@ -1,9 +1,9 @@
 // What a program needs of its process beyond the file services: its three
-// standard streams, memory for the compiler's two blocks, the removal of a
-// new file when the user interrupts the run, a monotonic clock, and the
-// few calls the start-up makes (is a descriptor open, put /dev/null on
-// one, ignore a signal, end by one). Every program speaks to its process only through
-// this interface, so that one fake (tests/support/fake_process_io.h)
+// standard streams, memory for the compiler's two blocks, a monotonic
+// clock, and the few calls the start-up makes (is a descriptor open, put
+// /dev/null on one, ignore a signal, end by one). An interrupt's removal of
+// a new file belongs to the file facility (buffile/interrupt_cleanup.h).
+// Every program speaks to its process only through this interface, so that one fake (tests/support/fake_process_io.h)
 // stands in for the process in every program's tests: it feeds standard
 // input, captures the output, fails writes and memory, closes descriptors
 // and sets the time.
@@ -31,11 +31,6 @@ class ProcessIo {
   // Memory for one block, kept until the object is destroyed; nullptr when
   // there is none.
   virtual void* AllocateBlock(std::size_t size) = 0;
-  // While held, an interrupt waits; it takes effect when released.
-  virtual void HoldInterrupts(bool hold) = 0;
-  // Names the file an interrupt removes before the process ends, or none
-  // (nullptr). The name must stay valid until the next call.
-  virtual void RemoveOnInterrupt(const char* name) = 0;
   // Nanoseconds on a clock that never goes back; only differences count.
   virtual std::uint64_t MonotonicNanoseconds() = 0;
 
@@ -50,7 +45,7 @@ class ProcessIo {
   virtual void EndBySignal(int number) = 0;
 };
 
-// The process's own streams, the heap, the interrupt signal and the clock.
+// The process's own streams, the heap, its signals and the clock.
 class PosixProcessIo : public ProcessIo {
  public:
   PosixProcessIo() = default;
@@ -62,8 +57,6 @@ class PosixProcessIo : public ProcessIo {
   Status WriteErr(const void* bytes, std::size_t count) override;
   Status ReadIn(void* bytes, std::size_t count, std::size_t* got) override;
   void* AllocateBlock(std::size_t size) override;
-  void HoldInterrupts(bool hold) override;
-  void RemoveOnInterrupt(const char* name) override;
   std::uint64_t MonotonicNanoseconds() override;
   unsigned ClosedStandardDescriptors() override;
   Status OpenNullAs(int fd) override;
@@ -75,9 +68,5 @@ class PosixProcessIo : public ProcessIo {
   void* blocks_[kMaxBlocks] = {};
   int allocated_ = 0;
 };
-
-// The handler of the interrupt signal: removes the file named through
-// RemoveOnInterrupt, then ends the process with `exitStatus`.
-void OnInterrupt(int exitStatus);
 
 }  // namespace lexiform

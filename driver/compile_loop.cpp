@@ -1,5 +1,6 @@
 #include "driver/compile_loop.h"
 
+#include <cstring>
 #include <utility>
 
 #include "dictionary/writer/shared_prefix.h"
@@ -11,6 +12,8 @@
 namespace lexiform {
 
 namespace {
+
+constexpr int LineFeedByte = 0x0A;
 
 // The output block's free space, as BufReserve would hand it out, with the
 // bytes built there and not yet committed.
@@ -70,7 +73,15 @@ class RecordRoomCursor {
       shared = SharedPrefix(*previous, previousLength, *line, length);
       return shared == length && length == previousLength;
     });
-    if (fate != LineFate::Word) continue;
+    if (fate != LineFate::Word) {
+      // Only a line too long to be a word is looked into, so that the
+      // words' path costs nothing more.
+      if (fate == LineFate::TooLong) [[unlikely]] {
+        Loop.SawLineFeed |= std::memchr(line->Text(), LineFeedByte, length) != nullptr;
+        Loop.SawNul |= std::memchr(line->Text(), 0, length) != nullptr;
+      }
+      continue;
+    }
 
     if (IndexNextWordSetsEntries(Builder, *line, shared)) [[unlikely]] {
       room.Commit();

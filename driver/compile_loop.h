@@ -38,6 +38,11 @@ struct WordLoop {
   std::int32_t Count = 0;        // counted words
   std::uint8_t Tick = 0;         // counted words since the last display
   std::uint8_t RecordSize = 0;   // bytes of the last record written
+  // Whether a line skipped as too long held an LF (lines that end in LF
+  // alone come in such pieces) or a NUL byte (a binary file, such as a
+  // dictionary, given as the list).
+  bool SawLineFeed = false;
+  bool SawNul = false;
 };
 
 LoopStop CompileWords(WordLoop& Loop, IndexBuilder& Builder, Console& Console);

@@ -1,19 +1,15 @@
 // Where the compiler's dictionary goes, and how it takes the place of what
-// its name held.
+// its name held: through the file-replacement facility (replace_file.h),
+// so a failed or interrupted run leaves the old file as it was.
 //
-// A dictionary whose name holds a regular file, or nothing yet, is written
-// to a new file of a unique name in the same directory and renamed over
-// the name only when it is complete, so a failed run leaves the old file
-// as it was. An old file is replaced only where it could have been
-// written: one the process may not open for writing is refused. A name
-// that is a symbolic link stands for its target: the
-// target is replaced, not the link. A name that holds anything else (a
-// device, a FIFO, a terminal) is written directly, and so is a regular
-// file whose directory takes no new file. Before the dictionary is written
-// and again before the rename, the target is compared by identity with
-// the word list and with standard output and standard error: writing over
-// any of them is refused, and so is a target whose identity cannot be
-// learned.
+// The compiler's own rules on top: the dictionary is never written over
+// the word list, standard output or standard error; a pipe or FIFO is
+// refused before anything is written, since the index goes to the start
+// of the file once every record is written; and an existing regular file
+// of some bytes is replaced only when it is a dictionary (its first bytes
+// are an index and the seed record), so that a slip of the arguments
+// cannot eat a word list or any other file. An empty file is replaced; a
+// device (a terminal, /dev/null) is written directly.
 #pragma once
 
 #include <cstdint>
@@ -21,67 +17,41 @@
 
 #include "buffile/file_block.h"
 #include "buffile/os_services.h"
-#include "cli/process_io.h"
+#include "buffile/replace_file.h"
 
 namespace lexiform {
 
 class DictionaryTarget {
  public:
-  // `io` is told of the new file while it exists, so that an interrupt
-  // removes it.
-  DictionaryTarget(std::string name, ProcessIo& io) : name_(std::move(name)), io_(io) {}
-  // A new file that was neither put in place nor discarded goes.
-  ~DictionaryTarget() { Discard(); }
+  explicit DictionaryTarget(std::string name) : name_(std::move(name)) {}
   DictionaryTarget(const DictionaryTarget&) = delete;
   DictionaryTarget& operator=(const DictionaryTarget&) = delete;
 
-  // Learns what the name stands for; false refuses it. `list` is the
-  // identity of the open word list.
+  // Notes `list`, the identity of the open word list, as a file never to
+  // be written over. Always true; the name is looked at by Open.
   bool Check(const FileIdentity& list);
-  // Opens the file the dictionary is written to and sets up `block` for
-  // it, as BufOpen with `mode` would; false when it cannot be had.
+  // Learns what the name stands for, opens the file the dictionary is
+  // written to and sets up `block` for it, as BufOpen with `mode` would;
+  // false when refused or when it cannot be had.
   bool Open(std::uint8_t mode, FileBlock* block, std::uint16_t blockSize);
-  // With the dictionary complete and its block closed, puts the new file
-  // in the name's place; false when the name cannot take it.
+  // With the dictionary complete and its block flushed (not closed): syncs
+  // and closes the file and puts it in the name's place; false when the
+  // name cannot take it.
   bool Commit();
-  // Removes the new file after a failure; nothing for a direct target.
-  void Discard();
+  // Closes the file and removes the new one after a failure.
+  void Discard() { file_.Abandon(); }
 
-  // The new file's name while it exists, else nullptr.
-  const char* NewFileName() const {
-    return newFileExists_ ? newFile_.c_str() : nullptr;
-  }
+  // The new file's name in its directory while it exists, else nullptr.
+  const char* NewFileName() const { return file_.NewFileName(); }
   // Why the last step failed: an error code of the system, and a text of
   // the compiler's own (or nullptr, when the code's text says it).
-  Status FailureCode() const { return failureCode_; }
-  const char* FailureText() const { return failureText_; }
+  Status FailureCode() const { return file_.FailureCode(); }
+  const char* FailureText() const { return file_.FailureText(); }
 
  private:
-  bool Fail(Status code, const char* text = nullptr) {
-    failureCode_ = code;
-    failureText_ = text;
-    return false;
-  }
-  // False, with the failure set, when `target` is a file the dictionary
-  // must not be written over.
-  bool Permitted(const FileIdentity& target);
-  // Follows symbolic links from the name to the file they end at.
-  bool FindReplacedPath();
-
   std::string name_;
-  ProcessIo& io_;
-  FileIdentity list_;
-  // Standard output and standard error, where they are open.
-  FileIdentity streams_[2];
-  bool streamOpen_[2] = {};
-  FileIdentity target_;
-  bool exists_ = false;
-  bool replace_ = false;
-  std::string replacedPath_;  // the name the new file is renamed to
-  std::string newFile_;
-  bool newFileExists_ = false;
-  Status failureCode_ = 0;
-  const char* failureText_ = nullptr;
+  RefusedFile list_;
+  ReplacedFile file_;
 };
 
 }  // namespace lexiform

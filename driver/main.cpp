@@ -1,6 +1,6 @@
 // lexiform: compiles a word list into a spelling checker's dictionary.
-#include <csignal>
 
+#include "buffile/interrupt_cleanup.h"
 #include "cli/exit_status.h"
 #include "cli/process_io.h"
 #include "cli/program_start.h"
@@ -13,10 +13,10 @@ namespace {
 constexpr lexiform::ProgramTraits kCompiler = {"lexiform", lexiform::ExitNoMemory,
                                                lexiform::ExitFatal};
 
-extern "C" void Interrupted(int) { lexiform::OnInterrupt(lexiform::ExitInterrupted); }
-
 int Compile(int argc, const char* const* argv, lexiform::ProcessIo& io) {
-  std::signal(SIGINT, Interrupted);
+  // An interrupt removes the dictionary's new file; Ctrl-C ends the run
+  // with the compiler's own status, the other signals by the signal.
+  lexiform::InstallInterruptCleaner(lexiform::ExitInterrupted);
   return lexiform::RunDriver(argc, argv, io);
 }
 

@@ -49,6 +49,14 @@ constexpr char kDictionaryTooLarge[] =
     "the dictionary format cannot hold a file of 4 GiB or more";
 constexpr char kListTooLarge[] = "a word list of 4 GiB or more cannot be read";
 constexpr char kShortWrite[] = "fewer bytes were written than given (is the disk full?)";
+constexpr char kExtraArgument[] =
+    "extra argument ignored (the word list and the dictionary are the first two)";
+constexpr char kLineFeedHint[] =
+    "lines end in LF alone, which ends no line for the compiler (CR LF or CR does); "
+    "lexiform-prepare turns such a list into one it takes";
+constexpr char kNulHint[] =
+    "the list holds NUL bytes (is it a dictionary?); a word list is text, one word a "
+    "line, such as lexiform-prepare makes";
 
 std::string ReasonText(Status status, const char* tooLarge) {
   if (status == EOVERFLOW) return tooLarge;
@@ -65,7 +73,9 @@ class Run {
         listName_(argc > 1 ? argv[1] : ""),
         dictionaryName_(argc > 2 ? argv[2] : ""),
         enoughArguments_(argc > 2),
-        target_(dictionaryName_, io) {}
+        target_(dictionaryName_) {
+    for (int i = 3; i < argc; ++i) extraArguments_.emplace_back(argv[i]);
+  }
 
   int Execute();
 
@@ -90,8 +100,29 @@ class Run {
     return exit;
   }
   int CouldNotWrite(Status status) {
+    if (status == BufStatusShortWrite) status = WhyShort();
     return FileFailed(CouldNotWriteMessage, dictionaryName_,
                       ReasonText(status, kDictionaryTooLarge));
+  }
+  // A write the system took only in part says nothing of why; one more
+  // byte written where it stopped meets the reason (a full disk, a
+  // file-size limit). The file is given up in any case.
+  Status WhyShort() {
+    if (!outputOpen_) return BufStatusShortWrite;
+    const std::uint8_t probe = 0;
+    std::uint16_t put = 0;
+    Status status = CurrentOsServices().Write(state_.OutputFile->Handle, &probe, 1, &put);
+    return status != 0 ? status : BufStatusShortWrite;
+  }
+  // Lines that tell the list is not in the compiler's form, on standard
+  // error; the console and the exit status stay as they are.
+  void HintsOnTheList(const WordLoop& loop) {
+    if (loop.SawLineFeed) Note(listName_, kLineFeedHint);
+    if (loop.SawNul) Note(listName_, kNulHint);
+  }
+  void Note(const std::string& name, const char* text) {
+    std::string line = std::string(kProgramName) + ": " + name + ": " + text + "\n";
+    io_.WriteErr(line.data(), line.size());
   }
   // A failed tell leaves its status with the index builder, a failed
   // write in Status.
@@ -123,6 +154,7 @@ class Run {
   std::string listName_;
   std::string dictionaryName_;
   bool enoughArguments_;
+  std::vector<std::string> extraArguments_;
   DriverState state_;
   IndexBuilder builder_;
   DictionaryTarget target_;
@@ -149,14 +181,13 @@ int Run::Execute() {
 }
 
 void Run::Abandon() {
-  if (outputOpen_) {
-    CurrentOsServices().Close(state_.OutputFile->Handle);
-    outputOpen_ = false;
-  }
+  // The target closes the file it opened.
+  outputOpen_ = false;
   target_.Discard();
 }
 
 int Run::Steps() {
+  for (const std::string& extra : extraArguments_) Note(extra, kExtraArgument);
   IndexInit(builder_);
   if (!console_.Line(BannerText)) return ConsoleFailed();
   if (!enoughArguments_ && !console_.Line(UsageText)) return ConsoleFailed();
@@ -219,6 +250,7 @@ int Run::Compile() {
   loop.Tick = s.ProgressTick;
   loop.RecordSize = s.LastRecordSize;
   const LoopStop stop = CompileWords(loop, builder_, console_);
+  HintsOnTheList(loop);
   s.Status = loop.Status;
   s.WordCount = loop.Count;
   s.ProgressTick = loop.Tick;
@@ -253,10 +285,11 @@ int Run::Complete() {
   if (s.Status != 0) return CouldNotWrite(s.Status);
   s.Status = BufWrite(s.OutputFile, builder_.Index.Bytes.data(), PairIndexSize, 0);
   if (s.Status != 0) return CouldNotWrite(s.Status);
-  // A failed close has still released the handle.
-  outputOpen_ = false;
-  s.Status = BufClose(s.OutputFile);
+  // The block's bytes written out; the target syncs and closes the file
+  // before it takes the name.
+  s.Status = BufFlush(s.OutputFile);
   if (s.Status != 0) return CouldNotWrite(s.Status);
+  outputOpen_ = false;
   if (!target_.Commit()) return TargetFailed(CouldNotWriteMessage);
   return ExitSuccess;
 }

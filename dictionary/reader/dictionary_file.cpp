@@ -43,6 +43,7 @@ ReadOutcome DictionaryFile::Open(const std::uint8_t* name) {
   if (status == 0) length_ = std::uint64_t{endHigh} << 16 | endLow;
   if (status == 0) status = DirectSeek(block->Handle, SeekFromStart, low, high);
   if (status != 0 && status != ESPIPE) return ReadOutcome::Failed(status);
+  repositionable_ = status != ESPIPE;
 
   std::uint16_t got = 0;
   status = BufReadBytes(block, index_.Bytes.data(), &got, PairIndexSize);

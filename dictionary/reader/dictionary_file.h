@@ -33,6 +33,9 @@ class DictionaryFile {
   const PairIndex& Index() const { return index_; }
   // The file's length in bytes, where it has one (a pipe has none).
   std::optional<std::uint64_t> Length() const { return length_; }
+  // Whether the file can be repositioned: false for a pipe or a FIFO,
+  // which can be read once, from the first record on, and no more.
+  bool Repositionable() const { return repositionable_; }
   FileBlock* Block() { return storage_.Block(); }
 
  private:
@@ -40,6 +43,7 @@ class DictionaryFile {
   PairIndex index_;
   std::optional<std::uint64_t> length_;
   bool open_ = false;
+  bool repositionable_ = true;
 };
 
 }  // namespace lexiform

@@ -291,4 +291,16 @@ ReadOutcome CheckDictionary(DictionaryFile& file) {
   return {};
 }
 
+bool HeaderCouldBeDictionary(const PairIndex& header, std::uint8_t firstRecord,
+                             std::uint64_t fileSize) {
+  if (fileSize <= FirstRecordOffset || fileSize > MaxDictionarySize) return false;
+  if (firstRecord != SeedRecord) return false;
+  bool fits = true;
+  ForEachEntry([&](std::uint8_t row, std::uint8_t column) {
+    const std::uint32_t offset = header.Get(row, column);
+    if (offset != 0 && (offset < FirstRecordOffset || offset >= fileSize)) fits = false;
+  });
+  return fits;
+}
+
 }  // namespace lexiform

@@ -94,4 +94,14 @@ std::optional<DictionaryProblem> CheckHeader(const PairIndex& index,
 // the index: the first damage or problem found.
 ReadOutcome CheckDictionary(DictionaryFile& file);
 
+// Whether a file of `fileSize` bytes that begins with `header` (the index)
+// and then `firstRecord` can be a dictionary, judged from those bytes
+// alone: the seed record of "a" follows the index, and every entry that
+// is set holds an offset of the records, past the index and inside the
+// file. An index still all zero (a dictionary whose run did not finish)
+// passes. A program that is about to replace a file asks this before it
+// takes the file for a dictionary of its own.
+bool HeaderCouldBeDictionary(const PairIndex& header, std::uint8_t firstRecord,
+                             std::uint64_t fileSize);
+
 }  // namespace lexiform

@@ -19,6 +19,8 @@ namespace {
 
 constexpr char kProgram[] = "lexiform-dump";
 constexpr char kOk[] = "ok";
+// DICTIONARY - is standard input.
+constexpr std::string_view kStandardInput = "-";
 
 enum class Mode { Words, Utf8Words, Records, Index, Check };
 enum OptionId { kUtf8 = 1, kRecords, kIndex, kCheck, kEncoding, kHelpOption, kVersion };
@@ -90,7 +92,9 @@ int Dump::Damaged(const ReadOutcome& outcome) {
 }
 
 int Dump::Execute() {
-  ReadOutcome opened = file_.Open(FileNameString(name_).data());
+  // - is standard input; a pipe or FIFO is read once, as it comes.
+  ReadOutcome opened = file_.Open(
+      FileNameString(name_ == kStandardInput ? StandardInputPath : name_).data());
   if (!opened.Ok()) return Damaged(opened);
   return mode_ == Mode::Check ? Check() : Walk();
 }

@@ -26,6 +26,15 @@ constexpr char kNotFound[] = " not found";
 constexpr char kStandardInput[] = "-";
 // Words looked up together: the rows they need are read once for all.
 constexpr std::size_t kBatchWords = 8192;
+// Each batch of words goes back through the dictionary.
+constexpr char kNotRepositionable[] =
+    "is a pipe or FIFO, which can be read only once; a lookup goes back through the "
+    "dictionary, so save it to a file first";
+
+// DICTIONARY - is standard input, which may be a file redirected to it.
+std::string_view OpenedName(std::string_view name) {
+  return name == std::string_view(kStandardInput) ? std::string_view(StandardInputPath) : name;
+}
 
 enum OptionId { kScan = 1, kQuiet, kEncoding, kHelpOption, kVersion };
 constexpr OptionSpec kOptions[] = {
@@ -86,9 +95,10 @@ class Lookup {
 };
 
 int Lookup::Run(const std::vector<std::string_view>& words) {
-  ReadOutcome opened = file_.Open(FileNameString(name_).data());
+  ReadOutcome opened = file_.Open(FileNameString(OpenedName(name_)).data());
   if (opened.Error != 0) return Trouble(name_, ReasonOf(opened.Error));
   if (opened.Damaged) return Trouble(name_, DescribeProblem(opened.Problem));
+  if (!file_.Repositionable()) return Trouble(name_, kNotRepositionable);
   // A search through the index goes where the header points; a header
   // that is no dictionary's would answer "not found" for every word. The
   // search of every record does not use it.

@@ -1,8 +1,9 @@
 #include "programs/prepare/output_file.h"
 
 #include <cerrno>
+#include <vector>
 
-#include "buffile/path_links.h"
+#include "programs/prepare/prepared_form.h"
 
 namespace lexiform::prepare {
 
@@ -11,59 +12,46 @@ namespace {
 // The most one write service call takes.
 constexpr std::uint16_t kWritePiece = 0xF000;
 
-}  // namespace
+constexpr const char* kIsTheInput = "is the input list; give the prepared list another name";
+constexpr const char* kNotPrepared =
+    "exists and is not a prepared list; give the prepared list another name, or --force to "
+    "replace it";
 
-Status OutputFile::IsFile(std::string_view path, const FileIdentity& input, bool& same) {
-  LinkEnd end;
-  Status status = FollowLinks(path, end);
-  same = status == 0 && end.Exists && SameFile(end.Identity, input);
-  return status;
+ReplaceVerdict JudgePrepared(OsHandle handle, const FileIdentity& file) {
+  std::vector<std::uint8_t> bytes(PreparedFormWindow);
+  std::size_t count = 0;
+  // A regular file's read brings what it holds, up to the request.
+  while (count < bytes.size()) {
+    std::uint16_t got = 0;
+    Status status = CurrentOsServices().Read(
+        handle, bytes.data() + count, static_cast<std::uint16_t>(bytes.size() - count), &got);
+    if (status != 0) return {status, nullptr};
+    if (got == 0) break;
+    count += got;
+  }
+  if (!LooksPrepared(bytes.data(), count, file.Size)) return {0, kNotPrepared};
+  return {};
 }
 
-Status OutputFile::Begin(std::string_view path) {
-  Abandon();
-  const OsFileServices& os = CurrentOsServices();
-  LinkEnd end;
-  if (Status status = FollowLinks(path, end)) return status;
-  target_ = end.Path;
-  const bool exists = end.Exists;
-  const FileIdentity& old = end.Identity;
-  if (exists && old.Type == FileType::Directory) return EISDIR;
+}  // namespace
 
-  if (exists && old.Type != FileType::Regular) {
-    Status status = os.Open(target_.c_str(), AccessWrite, &handle_);
-    open_ = status == 0;
-    return status;
-  }
-  if (exists) {
-    // Replaced only where it could have been written.
-    if (Status status = os.MayWrite(target_.c_str())) return status;
-  }
-
-  const std::string_view directory = DirectoryPart(target_);
-  std::string name(directory);
-  name.append(".").append(std::string_view(target_).substr(directory.size()));
-  name.append(".").append(UniqueNameMark);
-  if (Status status = os.CreateUnique(name.data(), &handle_)) return status;
-  newFile_ = name;
-  open_ = true;
-  if (exists) {
-    if (Status status = os.SetPermissions(handle_, old.Permissions)) {
-      Abandon();
-      return status;
-    }
-  }
-  return 0;
+bool OutputFile::Begin(std::string_view path, const FileIdentity& input, bool force) {
+  input_ = RefusedFile{input, kIsTheInput};
+  ReplaceRules rules;
+  rules.Refused = &input_;
+  rules.RefusedCount = 1;
+  rules.StandardOutputAsStream = true;
+  if (!force) rules.Judge = JudgePrepared;
+  return file_.Begin(path, rules);
 }
 
 Status OutputFile::Write(const void* bytes, std::size_t count) {
-  if (!open_) return EBADF;
   const OsFileServices& os = CurrentOsServices();
   const auto* at = static_cast<const std::uint8_t*>(bytes);
   while (count > 0) {
     const auto piece = static_cast<std::uint16_t>(count < kWritePiece ? count : kWritePiece);
     std::uint16_t put = 0;
-    if (Status status = os.Write(handle_, at, piece, &put)) return status;
+    if (Status status = os.Write(file_.Handle(), at, piece, &put)) return status;
     // A write that takes nothing is a full disk.
     if (put == 0) return ENOSPC;
     at += put;
@@ -73,25 +61,8 @@ Status OutputFile::Write(const void* bytes, std::size_t count) {
 }
 
 Status OutputFile::Commit() {
-  if (!open_) return EBADF;
-  const OsFileServices& os = CurrentOsServices();
-  open_ = false;
-  Status status = os.Close(handle_);
-  if (status == 0 && !newFile_.empty()) status = os.Rename(newFile_.c_str(), target_.c_str());
-  if (status == 0) {
-    newFile_.clear();
-    return 0;
-  }
-  Abandon();
-  return status;
-}
-
-void OutputFile::Abandon() {
-  const OsFileServices& os = CurrentOsServices();
-  if (open_) os.Close(handle_);
-  open_ = false;
-  if (!newFile_.empty()) os.Remove(newFile_.c_str());
-  newFile_.clear();
+  if (file_.Commit()) return 0;
+  return file_.FailureCode() != 0 ? file_.FailureCode() : ReplacementRefused;
 }
 
 }  // namespace lexiform::prepare

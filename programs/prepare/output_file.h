@@ -1,48 +1,51 @@
-// Writing the prepared list to its file so that a failed run changes
-// nothing: the bytes go to a new file of a unique name beside the file
-// OUTPUT names, which takes that file's place in one step only once every
-// byte is written and the file closed. Until then an existing file keeps
-// its contents, and on failure the new file is removed. The new file takes
-// an existing file's permissions. All through the file seam.
+// Writing the prepared list to the file OUTPUT names so that a failed or
+// interrupted run changes nothing, through the file-replacement facility
+// (buffile/replace_file.h): a new file beside the file the name leads to,
+// renamed over it once every byte is written and stored; on failure the
+// new file is removed and an existing file keeps its contents,
+// permissions, owner and group.
 //
-// A name that is a symbolic link stands for its target: the target is
-// replaced, not the link. An existing file is replaced only where it could
-// have been written. A name that holds anything but a regular file or a
-// directory (a device such as /dev/null, a FIFO) is written directly.
+// Refused: the input list, standard error, and an existing non-empty
+// regular file that is not a prepared list (prepared_form.h) unless
+// forced. A name that leads to standard output (/dev/stdout,
+// /proc/self/fd/1, or the file standard output was sent to) is written
+// as standard output itself, never renamed over, so that `OUTPUT
+// /dev/stdout >> log` appends as the shell was asked to. A device or a
+// FIFO is written directly.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
 
 #include "buffile/os_services.h"
+#include "buffile/replace_file.h"
 
 namespace lexiform::prepare {
 
+// Commit's status when the name was refused at the last look; the text
+// is FailureText.
+inline constexpr Status ReplacementRefused = -100;
+
 class OutputFile {
  public:
-  OutputFile() = default;
-  ~OutputFile() { Abandon(); }
-  OutputFile(const OutputFile&) = delete;
-  OutputFile& operator=(const OutputFile&) = delete;
-
-  // Whether `path` names the file `input` is (links followed); a name
-  // that names nothing yet is no file. 0 or the reason it cannot be told.
-  static Status IsFile(std::string_view path, const FileIdentity& input, bool& same);
-
-  // Opens the way to `path`; 0 or the reason it cannot be written.
-  Status Begin(std::string_view path);
+  // Opens the way to `path`; false when it is refused or cannot be
+  // written (FailureCode, FailureText). `input` is the identity of the
+  // input list; `force` replaces a file that is not a prepared list.
+  bool Begin(std::string_view path, const FileIdentity& input, bool force);
+  // Whether the bytes go to standard output, for the caller to write.
+  bool ToStandardOutput() const { return file_.Kind() == ReplaceKind::StandardOutput; }
   Status Write(const void* bytes, std::size_t count);
   // Puts the written file in place; after a failure the old file is as it was.
   Status Commit();
   // Closes and removes the new file, if one is open; the old file stays.
-  void Abandon();
+  void Abandon() { file_.Abandon(); }
+
+  Status FailureCode() const { return file_.FailureCode(); }
+  const char* FailureText() const { return file_.FailureText(); }
 
  private:
-  std::string target_;     // the file replaced or written
-  std::string newFile_;    // empty when the target is written directly
-  OsHandle handle_ = 0;
-  bool open_ = false;
+  RefusedFile input_;
+  ReplacedFile file_;
 };
 
 }  // namespace lexiform::prepare

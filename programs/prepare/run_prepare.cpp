@@ -41,11 +41,12 @@ struct Arguments {
   TextForm Form = TextForm::Utf8;
   bool HunspellStems = false;
   bool Strict = false;
+  bool Force = false;
   Verbosity Level = Verbosity::Normal;
   std::vector<std::string> Files;
 };
 
-enum OptionId { kFrom, kHunspellStems, kStrict, kQuiet, kVerbose, kHelpOption, kVersion };
+enum OptionId { kFrom, kHunspellStems, kStrict, kQuiet, kVerbose, kForce, kHelpOption, kVersion };
 constexpr OptionSpec kOptions[] = {
     {"from", 0, "CODE",
      "INPUT is in CODE: utf-8 (the default; a byte-order mark is skipped), cp437, "
@@ -56,6 +57,7 @@ constexpr OptionSpec kOptions[] = {
     {"strict", 0, nullptr, "exit with status 1 when a word was dropped", kStrict},
     {"quiet", 'q', nullptr, "report nothing but errors and warnings", kQuiet},
     {"verbose", 'v', nullptr, "list every word dropped or removed, with its line", kVerbose},
+    {"force", 'f', nullptr, "replace OUTPUT even when it is not a prepared list", kForce},
     HelpOption(kHelpOption),
     VersionOption(kVersion),
 };
@@ -72,7 +74,7 @@ constexpr HelpPage kHelp = {
     "a character code page 437 lacks, has more than 30 bytes, or holds a byte that\n"
     "its record cannot store after the word before it (such as \xC3\x9F past the letters\n"
     "it shares). OUTPUT is replaced only when the whole list is written; it may not\n"
-    "be INPUT.\n"
+    "be INPUT, and an existing OUTPUT must be a prepared list (or --force is given).\n"
     "\n"
     "Exit status: 0 written; 1 written, but fewer than half of the words were kept\n"
     "or none but one-letter words, or a word was dropped and --strict was given;\n"
@@ -100,6 +102,7 @@ std::optional<Arguments> Parse(int argc, const char* const* argv, ProgramMessage
       case kVersion: exit = messages.Version(); return std::nullopt;
       case kHunspellStems: args.HunspellStems = true; break;
       case kStrict: args.Strict = true; break;
+      case kForce: args.Force = true; break;
       case kQuiet: args.Level = Verbosity::Quiet; break;
       case kVerbose: args.Level = Verbosity::Verbose; break;
       case kFrom: {
@@ -131,14 +134,20 @@ class ListSink {
  public:
   ListSink(ProcessIo& io, std::string name) : io_(io), name_(std::move(name)) {}
 
-  Status Begin() { return ToStdout() ? 0 : file_.Begin(name_); }
+  // False when OUTPUT is refused or cannot be written; Reason() tells why.
+  bool Begin(const FileIdentity& input, bool force) {
+    return name_ == StandardStreamName || file_.Begin(name_, input, force);
+  }
   Status Write(const std::uint8_t* bytes, std::size_t count) {
     return ToStdout() ? io_.WriteOut(bytes, count) : file_.Write(bytes, count);
   }
   Status Commit() { return ToStdout() ? 0 : file_.Commit(); }
+  std::string Reason() const {
+    return file_.FailureText() != nullptr ? file_.FailureText() : ReasonOf(file_.FailureCode());
+  }
 
  private:
-  bool ToStdout() const { return name_ == StandardStreamName; }
+  bool ToStdout() const { return name_ == StandardStreamName || file_.ToStandardOutput(); }
 
   ProcessIo& io_;
   OutputFile file_;
@@ -228,16 +237,12 @@ int RunPrepare(int argc, const char* const* argv, ProcessIo& io) {
     messages.Error(input, ReasonOf(status));
     return ExitTrouble;
   }
-  if (args.Files[1] != StandardStreamName) {
-    bool same = false;
-    if (Status status = OutputFile::IsFile(args.Files[1], list, same)) {
-      messages.Error(output, ReasonOf(status));
-      return ExitTrouble;
-    }
-    if (same) {
-      messages.Error(output, "is the input list; give the prepared list another name");
-      return ExitTrouble;
-    }
+  // OUTPUT is looked at, and its new file made, before the work: a name
+  // that cannot take the list is told at once.
+  ListSink sink(io, args.Files[1]);
+  if (!sink.Begin(list, args.Force)) {
+    messages.Error(output, sink.Reason());
+    return ExitTrouble;
   }
 
   ReportFacts facts;
@@ -263,14 +268,11 @@ int RunPrepare(int argc, const char* const* argv, ProcessIo& io) {
     return ExitTrouble;
   }
 
-  ListSink sink(io, args.Files[1]);
-  Status status = sink.Begin();
-  if (status == 0) {
-    status = WriteList(buffer.data(), words.Shares, sink, facts.Written, facts.WrittenLonger);
-  }
+  Status status =
+      WriteList(buffer.data(), words.Shares, sink, facts.Written, facts.WrittenLonger);
   if (status != 0 && args.Files[1] == StandardStreamName) return messages.OutputFailed(status);
   if (status != 0) {
-    messages.Error(output, ReasonOf(status));
+    messages.Error(output, status == ReplacementRefused ? sink.Reason() : ReasonOf(status));
     return ExitTrouble;
   }
 

@@ -253,6 +253,31 @@ TEST_F(DirectPosixTest, PositionsStopAtThirtyTwoBits) {
   EXPECT_EQ(DirectClose(handle), 0);
 }
 
+// The same for a handle open only for reading: a seek that lands past
+// what 32 bits hold fails with EOVERFLOW, and so does the tell after it,
+// while a seek back within the range works again.
+TEST_F(DirectPosixTest, ReadingSeeksStopAtThirtyTwoBits) {
+  std::string path = MakeFile("sparse-read", "");
+  ASSERT_EQ(::truncate(path.c_str(), (std::int64_t{1} << 32) + 100), 0);
+  OsHandle handle = kUntouchedHandle;
+  ASSERT_EQ(DirectOpen(testing::NameString(path).data(), kModeRead, &handle), 0);
+  EXPECT_EQ(DirectSeekEnd(handle), EOVERFLOW);
+  std::uint16_t low = kUntouchedHalf, high = kUntouchedHalf;
+  EXPECT_EQ(DirectTell(handle, &low, &high), EOVERFLOW);
+  EXPECT_EQ(low, kUntouchedHalf);
+  char byte = 'x';
+  std::uint16_t count = kUntouchedCount;
+  EXPECT_EQ(DirectRead(&byte, handle, 1, &count), EOVERFLOW);
+  ASSERT_EQ(DirectSeek(handle, SeekFromStart, 0xFFFF, 0xFFFF), 0);
+  EXPECT_EQ(Tell(handle), 0xFFFFFFFFu);
+  EXPECT_EQ(DirectRead(&byte, handle, 1, &count), EOVERFLOW);
+  ASSERT_EQ(DirectSeek(handle, SeekFromStart, 0xFFFE, 0xFFFF), 0);
+  EXPECT_EQ(DirectRead(&byte, handle, 1, &count), 0);
+  EXPECT_EQ(count, 1);
+  EXPECT_EQ(byte, '\0');
+  EXPECT_EQ(DirectClose(handle), 0);
+}
+
 // A descriptor the process has but did not open through the services
 // (standard input, say) answers with its real position.
 TEST_F(DirectPosixTest, InheritedHandleTellsItsRealPosition) {

@@ -6,12 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <chrono>
 #include <thread>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
+#include "buffile/direct.h"
 #include "buffile/file_block.h"
 #include "buffile/word_string.h"
 #include "tests/support/test_block.h"
@@ -144,6 +146,62 @@ TEST_F(PosixTest, PipeWrittenInPiecesIsReadToItsEnd) {
   EXPECT_EQ(got, expected);
   EXPECT_EQ(BufClose(block.get()), 0);
   ::close(fds[0]);
+}
+
+// The rule the open applies to every descriptor it gets, at its edge.
+TEST(PosixHandles, DescriptorsUpTo65535FitAHandle) {
+  EXPECT_TRUE(DescriptorFitsHandle(0));
+  EXPECT_TRUE(DescriptorFitsHandle(65535));
+  EXPECT_FALSE(DescriptorFitsHandle(65536));
+  EXPECT_FALSE(DescriptorFitsHandle(-1));
+}
+
+// A write across the file-size limit: the system takes the bytes up to
+// the limit. The direct write succeeds with that smaller count, and the
+// next one fails with the reason; the buffered flush returns the short
+// write's status and keeps every pending byte for a later flush.
+TEST_F(PosixTest, AWriteAcrossTheFileSizeLimitTakesWhatFits) {
+  constexpr rlim_t kLimit = 60;
+  constexpr std::uint16_t kAsked = 100;
+  struct rlimit old {};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+  struct rlimit limited = old;
+  limited.rlim_cur = kLimit;
+  auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+  const std::vector<std::uint8_t> bytes(kAsked, 'w');
+
+  const std::string direct = Path("direct");
+  OsHandle handle = 0;
+  Status created = DirectCreate(testing::NameString(direct).data(), &handle);
+  std::uint16_t transferred = 0;
+  Status first = DirectWrite(bytes.data(), handle, kAsked, &transferred);
+  const std::uint16_t firstCount = transferred;
+  transferred = 0xBEEF;
+  Status second = DirectWrite(bytes.data(), handle, kAsked, &transferred);
+  DirectClose(handle);
+
+  const std::string buffered = Path("buffered");
+  testing::TestBlock block(200);
+  Status opened = testing::OpenBlock(block, buffered, 5);
+  Status written = BufWrite(block.get(), bytes.data(), kAsked, 0);
+  Status flushed = BufFlush(block.get());
+  const std::uint16_t pending = static_cast<std::uint16_t>(block.get()->Pos - FileBlockHeaderSize);
+  DirectClose(block.get()->Handle);
+
+  ::setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, oldSignal);
+  ASSERT_EQ(created, 0);
+  EXPECT_EQ(first, 0);
+  EXPECT_EQ(firstCount, kLimit);
+  EXPECT_EQ(second, EFBIG);
+  EXPECT_EQ(transferred, 0xBEEF) << "a failed write writes no count";
+  EXPECT_EQ(fs::file_size(direct), kLimit);
+  ASSERT_EQ(opened, 0);
+  EXPECT_EQ(written, 0);
+  EXPECT_EQ(flushed, BufStatusShortWrite);
+  EXPECT_EQ(pending, kAsked) << "every pending byte is kept";
+  EXPECT_EQ(fs::file_size(buffered), kLimit);
 }
 
 TEST_F(PosixTest, DescriptorAboveSixteenBitsIsRefused) {

@@ -9,14 +9,17 @@
 #include <cerrno>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "buffile/interrupt_cleanup.h"
 #include "driver/console.h"
 #include "tests/support/compiler_run.h"
 #include "tests/support/fake_os.h"
+#include "tests/support/old_dictionary.h"
 #include "tests/support/generated_lists.h"
 
 #include "lexiform_version.h"
@@ -33,7 +36,11 @@ using testing::ToString;
 
 const std::string kBanner = std::string(BannerText) + "\r\n";
 const std::string kList = "be\r\nby\r\n";
-const std::string kOld = "old dictionary";
+const std::string kOld = testing::OldDictionary();
+const std::string kText = "words\r\nof a list\r\n";
+const std::string kNoDictionary =
+    "exists and is not a dictionary; give the dictionary another name, or remove the file "
+    "first";
 constexpr std::uint64_t kLastOffset = 0xFFFFFFFFull;
 
 struct TargetCase {
@@ -77,6 +84,44 @@ const TargetCase kTargetCases[] = {
     {"a special file is written directly",
      [](FakeOs& os) { os.SetSpecial("dev"); }, "dev", 0, "", "", {"dev", "list"}, "dev",
      testing::FakeCreatedPermissions, false},
+    {"a FIFO is refused before anything is written",
+     [](FakeOs& os) { os.SetStream("fifo"); }, "fifo", 1, "Could not open fifo",
+     "lexiform: fifo: is a pipe or FIFO; a dictionary's index is written at its start once "
+     "every record is, so it needs a file\n",
+     {"fifo", "list"}, "", 0, false},
+    {"an empty file is replaced",
+     [](FakeOs& os) {
+       os.SetFile("dict", "");
+       os.SetPermissions("dict", 0640);
+     },
+     "dict", 0, "", "", {"dict", "list"}, "dict", 0640, true},
+    {"a file that is not a dictionary is refused",
+     [](FakeOs& os) { os.SetFile("dict", kText); }, "dict", 1, "Could not open dict",
+     "lexiform: dict: " + kNoDictionary + "\n", {"dict", "list"}, "", 0, false},
+    {"a file shorter than a dictionary is refused",
+     [](FakeOs& os) { os.SetFile("dict", kOld.substr(0, 2704)); }, "dict", 1,
+     "Could not open dict", "lexiform: dict: " + kNoDictionary + "\n", {"dict", "list"}, "",
+     0, false},
+    {"an index entry past the end of the file is refused",
+     [](FakeOs& os) {
+       std::string bytes = kOld;
+       bytes[4] = '\x40';
+       bytes[5] = '\x40';
+       os.SetFile("dict", bytes);
+     },
+     "dict", 1, "Could not open dict", "lexiform: dict: " + kNoDictionary + "\n",
+     {"dict", "list"}, "", 0, false},
+    {"no seed record after the index: refused",
+     [](FakeOs& os) { os.SetFile("dict", std::string(2704, '\0') + "abc"); }, "dict", 1,
+     "Could not open dict", "lexiform: dict: " + kNoDictionary + "\n", {"dict", "list"}, "",
+     0, false},
+    {"the old file cannot be read to be judged",
+     [](FakeOs& os) {
+       os.SetFile("dict", kOld);
+       os.FailNth(OsCall::OpenAt, 1, EACCES);
+     },
+     "dict", 1, "Could not open dict", "lexiform: dict: Permission denied\n",
+     {"dict", "list"}, "", 0, false},
     {"a directory that takes no new file: the old file written directly",
      [](FakeOs& os) {
        os.SetFile("ro/dict", kOld);
@@ -119,15 +164,15 @@ const TargetCase kTargetCases[] = {
     {"the list is moved to the dictionary's name before the rename",
      [](FakeOs& os) {
        os.SetFile("dict", kOld);
-       // The second look at the name is the one before the rename.
-       os.BeforeNth(OsCall::IdentifyPath, 2, [](FakeOs& o) { o.MoveFile("list", "dict"); });
+       // The second look in the directory is the one before the rename.
+       os.BeforeNth(OsCall::IdentifyAt, 2, [](FakeOs& o) { o.MoveFile("list", "dict"); });
      },
      "dict", 1, "Could not write dict", "lexiform: dict: is the word list\n", {"dict"}, "",
      testing::FakeCreatedPermissions, false},
     {"the rename fails",
      [](FakeOs& os) {
        os.SetFile("dict", kOld);
-       os.FailNth(OsCall::Rename, 1, EXDEV);
+       os.FailNth(OsCall::RenameAt, 1, EXDEV);
      },
      "dict", 1, "Could not write dict", "lexiform: dict: Invalid cross-device link\n",
      {"dict", "list"}, "", testing::FakeCreatedPermissions, true},
@@ -155,6 +200,10 @@ TEST(DictionaryTarget, EachTarget) {
     FakeOs os;
     os.SetFile("list", kList);
     c.setUp(os);
+    std::optional<std::string> before;
+    if (os.Exists("dict") && os.Exists("list") && os.PermissionsOf("dict") != 0777) {
+      before = ToString(os.File("dict"));
+    }
     FakeProcessIo io;
     EXPECT_EQ(RunCompiler(io, {"list", c.dictionary}), c.exitStatus);
     const std::string closing = "     2 words.\r\n";
@@ -167,14 +216,13 @@ TEST(DictionaryTarget, EachTarget) {
     }
     EXPECT_EQ(io.Err, c.err);
     EXPECT_EQ(os.Names(), c.names);
-    EXPECT_EQ(os.CountOf(OsCall::Rename), c.replaced ? 1u : 0u);
-    EXPECT_EQ(io.RemovedOnInterrupt, "") << "nothing is left for an interrupt to remove";
+    EXPECT_EQ(os.CountOf(OsCall::RenameAt), c.replaced ? 1u : 0u);
+    EXPECT_EQ(NotedFileCount(), 0u) << "nothing is left for an interrupt to remove";
     if (!c.written.empty()) {
       EXPECT_EQ(os.File(c.written).size(), 2704u + 1 + 5);
       EXPECT_EQ(os.PermissionsOf(c.written), c.permissions);
-    } else if (os.Exists("dict") && os.Exists("list") &&
-               os.PermissionsOf("dict") != 0777) {
-      EXPECT_EQ(ToString(os.File("dict")), kOld) << "the old dictionary is kept";
+    } else if (before && os.Exists("list")) {
+      EXPECT_TRUE(ToString(os.File("dict")) == *before) << "the old file is kept";
     }
     if (c.names == std::vector<std::string>{"dict"}) {
       EXPECT_EQ(ToString(os.File("dict")), kList) << "the moved list is kept";
@@ -182,25 +230,36 @@ TEST(DictionaryTarget, EachTarget) {
   }
 }
 
-// While the new file exists, an interrupt would remove it; it is named
-// with interrupts held, so no interrupt falls between.
-TEST(DictionaryTarget, TheNewFileIsRemovedOnInterruptWhileItExists) {
+// While the new file exists, an interrupt would remove it; it is made
+// with interrupts held, so no interrupt falls between the making and the
+// note. It is synced before the rename, and the directory after it.
+TEST(DictionaryTarget, TheNewFileIsNotedWhileItExistsAndSynced) {
   FakeOs os;
   os.SetFile("list", ManyWords(500));
+  os.SetFile("dir/dict", kOld);
+  os.SetOwner("dir/dict", 1000, 100);
   FakeProcessIo io;
-  std::string named;
-  bool held = true;
-  os.BeforeNth(OsCall::CreateUnique, 1, [&](FakeOs&) { held = io.InterruptsHeld; });
+  bool held = false;
+  std::size_t noted = 0;
+  os.BeforeNth(OsCall::CreateUniqueAt, 1, [&](FakeOs&) { held = InterruptsAreHeld(); });
   os.BeforeNth(OsCall::Write, 1, [&](FakeOs& o) {
-    named = io.RemovedOnInterrupt;
-    EXPECT_TRUE(o.Exists(named));
+    noted = NotedFileCount();
+    EXPECT_TRUE(o.Exists("dir/.lexiform-000000"));
   });
   EXPECT_EQ(RunCompiler(io, {"list", "dir/dict"}), ExitSuccess);
   EXPECT_TRUE(held);
-  EXPECT_EQ(named, "dir/.lexiform-000000");
-  EXPECT_EQ(io.RemovedOnInterrupt, "");
-  EXPECT_FALSE(io.InterruptsHeld);
+  EXPECT_EQ(noted, 1u);
+  EXPECT_EQ(NotedFileCount(), 0u);
+  EXPECT_FALSE(InterruptsAreHeld());
   EXPECT_EQ(os.Names(), (std::vector<std::string>{"dir/dict", "list"}));
+  EXPECT_EQ(os.Synced(), (std::vector<std::string>{"dir/.lexiform-000000", "dir"}));
+  EXPECT_EQ(os.OwnerOf("dir/dict"), (std::pair<std::uint32_t, std::uint32_t>{1000, 100}));
+  // A process that may not give a file away keeps it its own.
+  FakeProcessIo again;
+  os.MayChangeOwners(false);
+  EXPECT_EQ(RunCompiler(again, {"list", "dir/dict"}), ExitSuccess);
+  EXPECT_EQ(os.OwnerOf("dir/dict"), (std::pair<std::uint32_t, std::uint32_t>{0, 0}));
+  EXPECT_EQ(again.Err, "");
 }
 
 // A failing standard output ends the run, and the old dictionary stays.
@@ -215,7 +274,7 @@ TEST(DictionaryTarget, FailingConsoleKeepsTheOldDictionary) {
   io.FailOutFrom(3, ENOSPC);
   EXPECT_EQ(RunCompiler(io, {"list", "dict"}), ExitDiskFull);
   EXPECT_EQ(os.Names(), (std::vector<std::string>{"dict", "list"}));
-  EXPECT_EQ(ToString(os.File("dict")), kOld);
+  EXPECT_TRUE(ToString(os.File("dict")) == kOld);
 }
 
 // Offsets past what 32 bits hold: a dictionary or a list whose bytes
@@ -264,7 +323,7 @@ TEST(DictionaryTarget, PositionsPastFourGibFail) {
         EXPECT_EQ(os.CountOf(OsCall::Write), c.writes);
       }
       EXPECT_EQ(os.Names(), (std::vector<std::string>{"dict", "list"}));
-      EXPECT_EQ(ToString(os.File("dict")), kOld);
+      EXPECT_TRUE(ToString(os.File("dict")) == kOld);
     }
   }
 }

@@ -22,6 +22,7 @@
 #include "driver/console.h"
 #include "tests/support/compiler_run.h"
 #include "tests/support/fake_os.h"
+#include "tests/support/old_dictionary.h"
 
 namespace lexiform {
 namespace {
@@ -36,7 +37,7 @@ const std::string kList = "list.txt";
 // The dictionary's name is a link, so that following it is swept too.
 const std::string kDictionary = "words.dic";
 const std::string kTarget = "real/words.dic";
-const std::string kOldDictionary = "the old dictionary";
+const std::string kOldDictionary = testing::OldDictionary();
 constexpr std::uint16_t kOldPermissions = 0640;
 // Both files must cross several loads of the driver's 9980-byte buffers:
 // more than two full buffers makes at least three loads. Every word costs
@@ -161,25 +162,47 @@ class FaultSweep : public ::testing::Test {
     // Calls by name, and the identities: before the new file is made they
     // concern opening, after it putting the dictionary in place.
     bool created = false;
-    for (std::size_t j = 0; j + 1 < k; ++j) created |= calls[j].Call == OsCall::CreateUnique;
+    bool renamed = false;
+    bool judged = false;
+    for (std::size_t j = 0; j + 1 < k; ++j) {
+      created |= calls[j].Call == OsCall::CreateUniqueAt;
+      renamed |= calls[j].Call == OsCall::RenameAt;
+      judged |= calls[j].Call == OsCall::OpenAt;
+    }
+    // Once the dictionary has its name, the directory's sync and close
+    // change nothing that matters.
+    if (renamed) return {true, {}, {}};
     switch (call.Call) {
-      // The list's open, or the question whether the old dictionary may be
-      // written. No close before the new file's concerns the dictionary.
+      // The list's open, or the questions about the old dictionary. No
+      // close before the new file's concerns the dictionary.
       case OsCall::Open:
         return call.Name == kList ? openList : openDictionary;
-      case OsCall::MayWrite: return openDictionary;
+      case OsCall::MayWrite:
+      case OsCall::MayWriteAt:
+      case OsCall::OpenDirectory:
+      case OsCall::OpenAt: return openDictionary;
       case OsCall::Close:
         if (!created) return {true, {}, {}};
         break;
       case OsCall::Create:
       case OsCall::CreateUnique:
+      case OsCall::CreateUniqueAt:
+      case OsCall::SetOwner:
       case OsCall::SetPermissions: return openDictionary;
       case OsCall::Identify:
         return call.Handle == reference.listHandle ? openList : openDictionary;
       case OsCall::IdentifyPath:
+      case OsCall::IdentifyAt:
       case OsCall::ReadLink: return created ? writeDictionary : openDictionary;
       case OsCall::Rename:
-      case OsCall::Remove: return writeDictionary;
+      case OsCall::RenameAt:
+      case OsCall::Sync:
+      case OsCall::Remove:
+      case OsCall::RemoveAt: return writeDictionary;
+      // The old dictionary read to be judged.
+      case OsCall::Read:
+        if (judged && !created) return openDictionary;
+        break;
       default: break;
     }
     if (call.Handle == reference.listHandle) {
@@ -208,7 +231,7 @@ class FaultSweep : public ::testing::Test {
     // A new file may stay only where its removal was made to fail.
     bool removalFailed = false;
     for (const OsCallRecord& call : run.calls) {
-      removalFailed |= call.Call == OsCall::Remove && call.Failed;
+      removalFailed |= call.Call == OsCall::RemoveAt && call.Failed;
     }
     if (!removalFailed) {
       EXPECT_EQ(run.names, (std::vector<std::string>{kList, kTarget, kDictionary}))
@@ -262,7 +285,7 @@ TEST_F(FaultSweep, ReferenceRunCrossesSeveralBuffersOfBothFiles) {
     for (const OsCallRecord& call : clean.calls) {
       reads += call.Call == OsCall::Read;
       writes += call.Call == OsCall::Write;
-      renames += call.Call == OsCall::Rename;
+      renames += call.Call == OsCall::RenameAt;
       links += call.Call == OsCall::ReadLink;
     }
     EXPECT_EQ(links, 1u);

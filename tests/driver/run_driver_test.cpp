@@ -3,6 +3,8 @@
 // exit writes nothing more.
 #include <gtest/gtest.h>
 
+#include "buffile/interrupt_cleanup.h"
+
 #include <algorithm>
 #include <random>
 #include <string>
@@ -12,6 +14,7 @@
 #include "tests/dictionary/record_writer.h"
 #include "tests/support/compiler_run.h"
 #include "tests/support/fake_os.h"
+#include "tests/support/old_dictionary.h"
 #include "tests/support/generated_lists.h"
 #include "tests/e2e/console_text.h"
 
@@ -175,17 +178,18 @@ TEST(RunDriver, EveryFailingDictionaryWriteIsReported) {
 TEST(RunDriver, FatalExitWritesNothingMoreAndRemovesTheNewFile) {
   FakeOs os;
   os.SetFile("list", "be\r\nby\r\nc\xE9t\r\n");
-  os.SetFile("dict", "old");
+  const std::string old = testing::OldDictionary();
+  os.SetFile("dict", old);
   FakeProcessIo io;
   EXPECT_EQ(RunCompiler(io, {"list", "dict"}), ExitFatal);
   EXPECT_EQ(io.Out, kBanner + "Invalid character in word 3\r\n");
   EXPECT_EQ(io.Err, "");
   EXPECT_EQ(os.CountOf(OsCall::Write), 0u);
-  EXPECT_EQ(os.CountOf(OsCall::Remove), 1u);
+  EXPECT_EQ(os.CountOf(OsCall::RemoveAt), 1u);
   EXPECT_EQ(os.Names(), (std::vector<std::string>{"dict", "list"}));
-  EXPECT_EQ(ToString(os.File("dict")), "old");
-  EXPECT_EQ(io.RemovedOnInterrupt, "");
-  EXPECT_FALSE(io.InterruptsHeld);
+  EXPECT_TRUE(ToString(os.File("dict")) == old);
+  EXPECT_EQ(NotedFileCount(), 0u);
+  EXPECT_FALSE(InterruptsAreHeld());
 }
 
 TEST(RunDriver, ReadErrorMidListIsReportedAfterTheWordsBeforeIt) {

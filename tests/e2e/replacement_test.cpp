@@ -21,6 +21,7 @@
 #include "driver/console.h"
 #include "tests/e2e/console_text.h"
 #include "tests/e2e/run_binary.h"
+#include "tests/support/old_dictionary.h"
 
 namespace lexiform {
 namespace {
@@ -35,7 +36,7 @@ using testing::RunBinary;
 using testing::TempDir;
 using testing::WriteFile;
 
-const std::string kOld = "an old dictionary, to be kept";
+const std::string kOld = testing::OldDictionary();
 
 // A list of `count` distinct counted words.
 std::string Words(int count, char first = 'b') {
@@ -275,51 +276,82 @@ TEST(Replacement, InterruptRemovesTheNewFile) {
   EXPECT_EQ(dir.Files(), (std::vector<std::string>{"list.fifo", "out.dic"}));
 }
 
-// A FIFO as the dictionary is written directly, as it is: no new file
-// beside it, and the reader gets the whole dictionary. The read end is
-// opened before the run starts and without waiting, so the records are
-// kept whichever side opens the FIFO first, and it is drained while the
-// run goes on, so the run never waits on a full FIFO.
-TEST(Replacement, FifoIsWrittenDirectly) {
-  // More records than a FIFO holds.
-  const std::string list = Words(17000, 'b') + Words(17000, 'c');
+// A link to the dictionary's directory switched to another directory
+// while the run goes on: the new file was made in the directory looked at,
+// and is renamed there or, on SIGTERM, removed there; the other directory
+// gets nothing.
+TEST(Replacement, ADirectorySwitchedDuringTheRunSendsNothingElsewhere) {
+  for (int signal : {0, SIGTERM}) {
+    SCOPED_TRACE(signal);
+    TempDir dir;
+    ASSERT_EQ(::mkdir(dir.Path("one").c_str(), 0755), 0);
+    ASSERT_EQ(::mkdir(dir.Path("two").c_str(), 0755), 0);
+    ASSERT_EQ(::symlink("one", dir.Path("here").c_str()), 0);
+    WriteFile(dir.Path("one/out.dic"), kOld);
+    const std::string list = dir.Path("list.fifo");
+    ASSERT_EQ(::mkfifo(list.c_str(), 0600), 0);
+    const std::string words = Words(3000);
+    BinaryOptions options;
+    bool sawNewFile = false;
+    options.OnFirstOutput = [&](int pid) {
+      int fd = ::open(list.c_str(), O_WRONLY);
+      // The run has made its new file once it reads the list.
+      for (int wait = 0; wait < 100000 && !sawNewFile; ++wait) {
+        sawNewFile = TempDir::FilesIn(dir.Path("one")).size() == 2;
+        if (!sawNewFile) ::usleep(100);
+      }
+      ::unlink(dir.Path("here").c_str());
+      ::symlink("two", dir.Path("here").c_str());
+      if (signal != 0) {
+        ::kill(pid, signal);
+      } else if (fd >= 0 && ::write(fd, words.data(), words.size()) < 0) {
+        ADD_FAILURE() << "write";
+      }
+      if (fd >= 0) ::close(fd);
+    };
+    BinaryRun run =
+        RunBinary(testing::LexiformBinary(), {list, dir.Path("here/out.dic")}, options);
+    EXPECT_TRUE(sawNewFile);
+    EXPECT_EQ(TempDir::FilesIn(dir.Path("one")), std::vector<std::string>{"out.dic"});
+    EXPECT_EQ(TempDir::FilesIn(dir.Path("two")), std::vector<std::string>{});
+    if (signal == 0) {
+      EXPECT_EQ(run.ExitStatus, 0);
+      EXPECT_TRUE(ReadFile(dir.Path("one/out.dic")) == Reference(words));
+    } else {
+      EXPECT_EQ(run.ExitStatus, 128 + signal);
+      EXPECT_TRUE(ReadFile(dir.Path("one/out.dic")) == kOld);
+    }
+  }
+}
+
+// A FIFO as the dictionary is refused before anything is written: the
+// index goes to the start of the file once every record is written,
+// which a FIFO cannot take. The reader, open before the run, gets no
+// byte. The null device, which can be repositioned, is still written.
+TEST(Replacement, FifoIsRefusedBeforeAnyRecord) {
+  const std::string list = Words(3000);
   TempDir dir;
   WriteFile(dir.Path("list.txt"), list);
   const std::string fifo = dir.Path("out.fifo");
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   const int fd = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
   ASSERT_GE(fd, 0);
-  std::string received;
-  std::atomic<bool> finished = false;
-  std::thread reader([&] {
-    char buffer[4096];
-    for (;;) {
-      // An empty FIFO, or one the run has not opened yet, is no end: the
-      // end is the run's, after which what is left is read.
-      const bool last = finished;
-      ssize_t n;
-      while ((n = ::read(fd, buffer, sizeof buffer)) > 0) {
-        received.append(buffer, static_cast<std::size_t>(n));
-      }
-      if (last) break;
-      ::usleep(1000);
-    }
-  });
   BinaryRun run = RunBinary(testing::LexiformBinary(), {dir.Path("list.txt"), fifo});
-  finished = true;
-  reader.join();
+  char byte;
+  const ssize_t got = ::read(fd, &byte, 1);
   ::close(fd);
-  // The header goes first with zero entries and cannot be written over,
-  // since a FIFO cannot be repositioned: the run says so.
+  EXPECT_LE(got, 0) << "a record reached the FIFO";
   EXPECT_EQ(run.ExitStatus, 1);
-  EXPECT_EQ(run.Err, "lexiform: " + fifo + ": Illegal seek\n");
-  EXPECT_EQ(run.Out, CompletedConsole(34000) + "Could not write " + fifo + "\r\n");
-  const std::string reference = Reference(list);
-  ASSERT_EQ(received.size(), reference.size());
-  EXPECT_EQ(received.substr(0, testing::kDictionaryHeader),
-            std::string(testing::kDictionaryHeader, '\0'));
-  EXPECT_TRUE(received.substr(testing::kDictionaryHeader) ==
-              reference.substr(testing::kDictionaryHeader));
+  EXPECT_EQ(run.Err, "lexiform: " + fifo +
+                         ": is a pipe or FIFO; a dictionary's index is written at its start "
+                         "once every record is, so it needs a file\n");
+  EXPECT_EQ(run.Out, kBannerLine + "Could not open " + fifo + "\r\n");
+  EXPECT_EQ(dir.Files(), (std::vector<std::string>{"list.txt", "out.fifo"}));
+
+  BinaryRun null = RunBinary(testing::LexiformBinary(), {dir.Path("list.txt"), "/dev/null"});
+  EXPECT_EQ(null.ExitStatus, 0);
+  EXPECT_EQ(null.Err, "");
+  EXPECT_EQ(null.Out, CompletedConsole(3000));
   EXPECT_EQ(dir.Files(), (std::vector<std::string>{"list.txt", "out.fifo"}));
 }
 

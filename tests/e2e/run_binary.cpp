@@ -147,9 +147,11 @@ TempDir::~TempDir() {
   fs::remove_all(dir_, ignored);
 }
 
-std::vector<std::string> TempDir::Files() const {
+std::vector<std::string> TempDir::Files() const { return FilesIn(dir_); }
+
+std::vector<std::string> TempDir::FilesIn(const std::string& dir) {
   std::vector<std::string> out;
-  for (const auto& entry : fs::directory_iterator(dir_)) {
+  for (const auto& entry : fs::directory_iterator(dir)) {
     out.push_back(entry.path().filename().string());
   }
   std::sort(out.begin(), out.end());

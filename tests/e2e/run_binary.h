@@ -55,6 +55,8 @@ class TempDir {
   std::string Path(const std::string& name) const { return dir_ + "/" + name; }
   const std::string& Dir() const { return dir_; }
   std::vector<std::string> Files() const;
+  // The names in any directory, sorted, dot files included.
+  static std::vector<std::string> FilesIn(const std::string& dir);
 
  private:
   std::string dir_;

@@ -34,9 +34,30 @@ std::string ToString(const Bytes& bytes) {
 
 FakeOs::FakeOs()
     : positions_(kHandleRoom, 0),
-      table_{DoOpen,           DoCreate,   DoRead,         DoWrite,    DoSeek,
-             DoClose,          DoCreateUnique, DoSetPermissions, DoIdentify,
-             DoIdentifyPath,   DoReadLink, DoRename,       DoRemove,   DoMayWrite, nullptr} {
+      table_{.Open = DoOpen,
+             .Create = DoCreate,
+             .Read = DoRead,
+             .Write = DoWrite,
+             .Seek = DoSeek,
+             .Close = DoClose,
+             .CreateUnique = DoCreateUnique,
+             .SetPermissions = DoSetPermissions,
+             .Identify = DoIdentify,
+             .IdentifyPath = DoIdentifyPath,
+             .ReadLink = DoReadLink,
+             .Rename = DoRename,
+             .Remove = DoRemove,
+             .MayWrite = DoMayWrite,
+             .KnownPositions = nullptr,
+             .OpenDirectory = DoOpenDirectory,
+             .OpenAt = DoOpenAt,
+             .CreateUniqueAt = DoCreateUniqueAt,
+             .IdentifyAt = DoIdentifyAt,
+             .RenameAt = DoRenameAt,
+             .RemoveAt = DoRemoveAt,
+             .MayWriteAt = DoMayWriteAt,
+             .SetOwner = DoSetOwner,
+             .Sync = DoSync} {
   if (g_active != nullptr) throw std::logic_error("one FakeOs at a time");
   table_.KnownPositions = positions_.data();
   g_active = this;
@@ -89,6 +110,18 @@ void FakeOs::SetLink(const std::string& name, const std::string& target) {
 }
 void FakeOs::SetSpecial(const std::string& name) {
   NewFile(name).Type = FileType::Other;
+}
+void FakeOs::SetDevice(const std::string& name) {
+  NewFile(name).Type = FileType::CharacterDevice;
+}
+void FakeOs::SetStream(const std::string& name) { NewFile(name).Type = FileType::Stream; }
+void FakeOs::SetOwner(const std::string& name, std::uint32_t owner, std::uint32_t group) {
+  files_.at(name).Owner = owner;
+  files_.at(name).Group = group;
+}
+std::pair<std::uint32_t, std::uint32_t> FakeOs::OwnerOf(const std::string& name) const {
+  const FakeFile& file = files_.at(name);
+  return {file.Owner, file.Group};
 }
 void FakeOs::SetPermissions(const std::string& name, std::uint16_t permissions) {
   files_.at(name).Permissions = permissions;
@@ -239,6 +272,11 @@ Status FakeOs::DoCreate(const char* name, OsHandle* handle) {
 Status FakeOs::DoCreateUnique(char* name, OsHandle* handle) {
   FakeOs& os = *g_active;
   if (auto fault = os.Enter({OsCall::CreateUnique, 0, 0, 0, name})) return *fault;
+  return os.CreateUniqueNamed(name, handle);
+}
+
+Status FakeOs::CreateUniqueNamed(char* name, OsHandle* handle) {
+  FakeOs& os = *this;
   constexpr std::size_t kMark = sizeof UniqueNameMark - 1;
   std::size_t length = std::strlen(name);
   if (length < kMark || std::strcmp(name + length - kMark, UniqueNameMark) != 0) {
@@ -272,6 +310,7 @@ Status FakeOs::DoSetPermissions(OsHandle handle, std::uint16_t permissions) {
 namespace {
 void Describe(std::uint64_t inode, FileType type, std::uint16_t permissions,
               FileIdentity* identity) {
+  *identity = FileIdentity{};
   identity->Device = kFakeDevice;
   identity->Inode = inode;
   identity->Type = type;
@@ -291,6 +330,9 @@ Status FakeOs::DoIdentify(OsHandle handle, FileIdentity* identity) {
     return 0;
   }
   Describe(file->second.Inode, file->second.Type, file->second.Permissions, identity);
+  identity->Owner = file->second.Owner;
+  identity->Group = file->second.Group;
+  identity->Size = file->second.Data.size();
   return 0;
 }
 
@@ -306,6 +348,9 @@ Status FakeOs::DoIdentifyPath(const char* name, bool followLinks,
   auto it = os.files_.find(*at);
   if (it == os.files_.end()) return ENOENT;
   Describe(it->second.Inode, it->second.Type, it->second.Permissions, identity);
+  identity->Owner = it->second.Owner;
+  identity->Group = it->second.Group;
+  identity->Size = it->second.Data.size();
   return 0;
 }
 
@@ -444,6 +489,138 @@ Status FakeOs::DoClose(OsHandle handle) {
   if (auto fault = os.Enter({OsCall::Close, handle, 0, 0, {}})) return *fault;
   if (os.handles_.erase(handle) == 0) return EBADF;
   os.Publish(handle);
+  return 0;
+}
+
+std::optional<std::string> FakeOs::InDirectory(OsHandle directory, const char* name) const {
+  auto it = handles_.find(directory);
+  if (it == handles_.end() || !it->second.Directory) return std::nullopt;
+  const std::string& dir = it->second.Name;
+  if (dir.empty()) return std::string(name);
+  return dir == "/" ? "/" + std::string(name) : dir + "/" + name;
+}
+
+Status FakeOs::DoOpenDirectory(const char* path, OsHandle* directory) {
+  FakeOs& os = *g_active;
+  if (auto fault = os.Enter({OsCall::OpenDirectory, 0, 0, 0, path})) return *fault;
+  std::string dir = path;
+  while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+  auto file = os.files_.find(dir);
+  if (file != os.files_.end() && file->second.Type != FileType::Directory) return ENOTDIR;
+  OsHandle handle = kFirstHandle;
+  while (os.handles_.count(handle) != 0) ++handle;
+  if (handle >= kHandleRoom) throw std::logic_error("too many fake handles");
+  OpenFile open;
+  open.Name = dir;
+  open.Directory = true;
+  os.handles_[handle] = open;
+  *directory = handle;
+  return 0;
+}
+
+Status FakeOs::DoOpenAt(OsHandle directory, const char* name, std::uint8_t access,
+                        OsHandle* handle) {
+  FakeOs& os = *g_active;
+  if (auto fault = os.Enter({OsCall::OpenAt, directory, 0, access, name})) return *fault;
+  auto full = os.InDirectory(directory, name);
+  if (!full) return EBADF;
+  auto it = os.files_.find(*full);
+  if (it == os.files_.end()) return ENOENT;
+  if (it->second.Type == FileType::SymbolicLink) return ELOOP;
+  std::uint8_t mode = access & AccessMask;
+  if (mode > AccessReadWrite) return EINVAL;
+  if (mode != AccessRead && !os.Writable(*full)) return EACCES;
+  *handle = os.NewHandle(*full, mode != AccessWrite, mode != AccessRead);
+  return 0;
+}
+
+Status FakeOs::DoCreateUniqueAt(OsHandle directory, char* name, OsHandle* handle) {
+  FakeOs& os = *g_active;
+  if (auto fault = os.Enter({OsCall::CreateUniqueAt, directory, 0, 0, name})) return *fault;
+  auto full = os.InDirectory(directory, name);
+  if (!full) return EBADF;
+  std::vector<char> whole(full->begin(), full->end());
+  whole.push_back('\0');
+  Status status = os.CreateUniqueNamed(whole.data(), handle);
+  if (status != 0) return status;
+  // The unique characters are the last of both names.
+  const std::size_t length = std::strlen(name);
+  std::memcpy(name, whole.data() + whole.size() - 1 - length, length);
+  return 0;
+}
+
+Status FakeOs::DoIdentifyAt(OsHandle directory, const char* name, FileIdentity* identity) {
+  FakeOs& os = *g_active;
+  if (auto fault = os.Enter({OsCall::IdentifyAt, directory, 0, 0, name})) return *fault;
+  auto full = os.InDirectory(directory, name);
+  if (!full) return EBADF;
+  auto it = os.files_.find(*full);
+  if (it == os.files_.end()) return ENOENT;
+  Describe(it->second.Inode, it->second.Type, it->second.Permissions, identity);
+  identity->Owner = it->second.Owner;
+  identity->Group = it->second.Group;
+  identity->Size = it->second.Data.size();
+  return 0;
+}
+
+Status FakeOs::DoRenameAt(OsHandle directory, const char* from, const char* to) {
+  FakeOs& os = *g_active;
+  if (auto fault = os.Enter({OsCall::RenameAt, directory, 0, 0, from})) return *fault;
+  auto source = os.InDirectory(directory, from);
+  auto target = os.InDirectory(directory, to);
+  if (!source || !target) return EBADF;
+  auto it = os.files_.find(*source);
+  if (it == os.files_.end()) return ENOENT;
+  auto there = os.files_.find(*target);
+  if (there != os.files_.end() && there->second.Type == FileType::Directory) return EISDIR;
+  FakeFile moved = std::move(it->second);
+  os.files_.erase(it);
+  os.files_[*target] = std::move(moved);
+  for (auto& entry : os.handles_) {
+    if (!entry.second.Directory && entry.second.Name == *source) entry.second.Name = *target;
+  }
+  return 0;
+}
+
+Status FakeOs::DoRemoveAt(OsHandle directory, const char* name) {
+  FakeOs& os = *g_active;
+  if (auto fault = os.Enter({OsCall::RemoveAt, directory, 0, 0, name})) return *fault;
+  auto full = os.InDirectory(directory, name);
+  if (!full) return EBADF;
+  auto it = os.files_.find(*full);
+  if (it == os.files_.end()) return ENOENT;
+  if (it->second.Type == FileType::Directory) return EISDIR;
+  os.files_.erase(it);
+  return 0;
+}
+
+Status FakeOs::DoMayWriteAt(OsHandle directory, const char* name) {
+  FakeOs& os = *g_active;
+  if (auto fault = os.Enter({OsCall::MayWriteAt, directory, 0, 0, name})) return *fault;
+  auto full = os.InDirectory(directory, name);
+  if (!full) return EBADF;
+  if (os.files_.count(*full) == 0) return ENOENT;
+  return os.Writable(*full) ? 0 : EACCES;
+}
+
+Status FakeOs::DoSetOwner(OsHandle handle, std::uint32_t owner, std::uint32_t group) {
+  FakeOs& os = *g_active;
+  if (auto fault = os.Enter({OsCall::SetOwner, handle, owner, 0, {}})) return *fault;
+  auto it = os.handles_.find(handle);
+  if (it == os.handles_.end() || it->second.Directory) return EBADF;
+  if (!os.mayChangeOwners_) return EPERM;
+  FakeFile& file = os.files_.at(it->second.Name);
+  file.Owner = owner;
+  file.Group = group;
+  return 0;
+}
+
+Status FakeOs::DoSync(OsHandle handle) {
+  FakeOs& os = *g_active;
+  if (auto fault = os.Enter({OsCall::Sync, handle, 0, 0, {}})) return *fault;
+  auto it = os.handles_.find(handle);
+  if (it == os.handles_.end()) return EBADF;
+  os.synced_.push_back(it->second.Name);
   return 0;
 }
 

@@ -30,6 +30,8 @@ namespace lexiform::testing {
 enum class OsCall {
   Open, Create, Read, Write, Seek, Close, CreateUnique, SetPermissions,
   Identify, IdentifyPath, ReadLink, Rename, Remove, MayWrite,
+  OpenDirectory, OpenAt, CreateUniqueAt, IdentifyAt, RenameAt, RemoveAt, MayWriteAt,
+  SetOwner, Sync,
 };
 
 struct OsCallRecord {
@@ -66,8 +68,19 @@ class FakeOs {
   void SetDirectory(const std::string& name);
   // Makes `name` a symbolic link to `target`.
   void SetLink(const std::string& name, const std::string& target);
-  // Makes `name` a file that is not a regular file (a device, a FIFO).
+  // Makes `name` a file that is not a regular file (a device).
   void SetSpecial(const std::string& name);
+  // Makes `name` a character device (a terminal, /dev/null).
+  void SetDevice(const std::string& name);
+  // Makes `name` a FIFO: written, never repositioned.
+  void SetStream(const std::string& name);
+  // Owner and group numbers of a file (0 and 0 unless set).
+  void SetOwner(const std::string& name, std::uint32_t owner, std::uint32_t group);
+  std::pair<std::uint32_t, std::uint32_t> OwnerOf(const std::string& name) const;
+  // Whether the fake's process may give files away (as root may).
+  void MayChangeOwners(bool may) { mayChangeOwners_ = may; }
+  // The handles Sync was called on, in order, by the name they were on.
+  const std::vector<std::string>& Synced() const { return synced_; }
   void SetPermissions(const std::string& name, std::uint16_t permissions);
   std::uint16_t PermissionsOf(const std::string& name) const;
   // New names cannot be made in directory `dir` ("" for names without a
@@ -114,12 +127,15 @@ class FakeOs {
     FileType Type = FileType::Regular;
     std::string LinkTarget;
     std::uint64_t Base = 0;
+    std::uint32_t Owner = 0;
+    std::uint32_t Group = 0;
   };
   struct OpenFile {
     std::string Name;
     std::uint64_t Position = 0;
     bool CanRead = false;
     bool CanWrite = false;
+    bool Directory = false;  // a handle of OpenDirectory; Name is its path
   };
 
   // Logs the call and says whether the fault plan fails it.
@@ -152,6 +168,20 @@ class FakeOs {
   static Status DoRename(const char* from, const char* to);
   static Status DoRemove(const char* name);
   static Status DoMayWrite(const char* name);
+  static Status DoOpenDirectory(const char* path, OsHandle* directory);
+  static Status DoOpenAt(OsHandle directory, const char* name, std::uint8_t access,
+                         OsHandle* handle);
+  static Status DoCreateUniqueAt(OsHandle directory, char* name, OsHandle* handle);
+  static Status DoIdentifyAt(OsHandle directory, const char* name, FileIdentity* identity);
+  static Status DoRenameAt(OsHandle directory, const char* from, const char* to);
+  static Status DoRemoveAt(OsHandle directory, const char* name);
+  static Status DoMayWriteAt(OsHandle directory, const char* name);
+  static Status DoSetOwner(OsHandle handle, std::uint32_t owner, std::uint32_t group);
+  static Status DoSync(OsHandle handle);
+  // The full name of `name` in the directory of handle `directory`, or
+  // nullopt when the handle is no directory.
+  std::optional<std::string> InDirectory(OsHandle directory, const char* name) const;
+  Status CreateUniqueNamed(char* name, OsHandle* handle);
 
   std::map<std::string, FakeFile> files_;
   std::map<OsHandle, OpenFile> handles_;
@@ -166,6 +196,8 @@ class FakeOs {
   std::uint64_t newFileBase_ = 0;
   std::uint64_t nextUnique_ = 0;
   std::vector<std::uint64_t> positions_;
+  bool mayChangeOwners_ = true;
+  std::vector<std::string> synced_;
   OsFileServices table_;
   OsServicesGuard* guard_ = nullptr;
 };

@@ -45,10 +45,6 @@ class FakeProcessIo : public ProcessIo {
     blocks_.push_back(std::make_unique<std::uint32_t[]>((size + 3) / 4));
     return blocks_.back().get();
   }
-  void HoldInterrupts(bool hold) override { InterruptsHeld = hold; }
-  void RemoveOnInterrupt(const char* name) override {
-    RemovedOnInterrupt = name == nullptr ? std::string() : name;
-  }
   std::uint64_t MonotonicNanoseconds() override {
     const std::uint64_t now = Clock;
     Clock += ClockStep;
@@ -81,8 +77,6 @@ class FakeProcessIo : public ProcessIo {
   // Each write to standard output, as it came.
   std::vector<std::string> OutPieces;
   bool RefuseMemory = false;
-  bool InterruptsHeld = false;
-  std::string RemovedOnInterrupt;
   std::uint64_t Clock = 0;
   std::uint64_t ClockStep = 0;
   // Start-up: descriptors closed at the start, the error of opening

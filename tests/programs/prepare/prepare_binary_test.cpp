@@ -62,6 +62,11 @@ TEST(PrepareBinary, OutputThatIsTheInputIsRefused) {
   BinaryOptions piped;
   piped.Stdin = "Ant\n";
   BinaryRun fromStdin = RunBinary(kPrepare, {"-", list}, piped);
+  EXPECT_EQ(fromStdin.ExitStatus, 2) << "the list is no prepared list";
+  EXPECT_EQ(fromStdin.Err, "lexiform-prepare: " + list +
+                               ": exists and is not a prepared list; give the prepared list "
+                               "another name, or --force to replace it\n");
+  fromStdin = RunBinary(kPrepare, {"--force", "-", list}, piped);
   EXPECT_EQ(fromStdin.ExitStatus, 0) << "standard input is a pipe here, not the list";
 }
 

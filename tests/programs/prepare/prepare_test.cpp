@@ -450,11 +450,11 @@ TEST(Prepare, OutputThroughALinkReplacesItsTargetAndADeviceIsWrittenDirectly) {
   EXPECT_EQ(RunWith({"--quiet", "in.txt", "words.txt"}, io).Exit, 0);
   const std::string prepared = Lines({W({"a", "ant"}), Letters('b', 'z')});
   EXPECT_EQ(ToString(os.File("lists/words.txt")), prepared);
-  EXPECT_EQ(os.CountOf(OsCall::Rename), 1u);
+  EXPECT_EQ(os.CountOf(OsCall::RenameAt), 1u);
 
   os.SetSpecial("device");
   EXPECT_EQ(RunWith({"--quiet", "in.txt", "device"}, io).Exit, 0);
-  EXPECT_EQ(os.CountOf(OsCall::Rename), 1u) << "a device is not replaced";
+  EXPECT_EQ(os.CountOf(OsCall::RenameAt), 1u) << "a device is not replaced";
 
   os.SetLink("loop", "loop");
   Outcome loop = RunWith({"--quiet", "in.txt", "loop"}, io);
