@@ -10,6 +10,7 @@
 // takes) and with none (every position asked for): both runs must agree
 // byte for byte. Inputs reach past the driver's 9980-byte buffers with the
 // maximum length of fuzz/compile.options.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <set>
@@ -104,6 +105,27 @@ bool EndsWithInvalidCharacter(const std::string& out) {
   return number.find_first_not_of("0123456789") == std::string::npos && number[0] != '0';
 }
 
+// Standard error holds nothing but the notes on a list the compiler sees
+// few words in, each earned by the bytes it names: LF line ends, NUL bytes.
+bool OnlyHintsTheListEarns(const std::string& err, const Bytes& list) {
+  const std::string head = "lexiform: " + kList + ": ";
+  const bool hasLineFeed = std::find(list.begin(), list.end(), '\n') != list.end();
+  const bool hasNul = std::find(list.begin(), list.end(), '\0') != list.end();
+  std::size_t at = 0;
+  while (at < err.size()) {
+    const std::size_t end = err.find('\n', at);
+    if (end == std::string::npos) return false;
+    const std::string line = err.substr(at, end - at);
+    if (line.rfind(head, 0) != 0) return false;
+    const std::string note = line.substr(head.size());
+    const bool lineFeedNote = note.rfind("lines end in LF alone", 0) == 0;
+    const bool nulNote = note.rfind("the list holds NUL bytes", 0) == 0;
+    if (!(lineFeedNote && hasLineFeed) && !(nulNote && hasNul)) return false;
+    at = end + 1;
+  }
+  return true;
+}
+
 }  // namespace
 
 namespace {
@@ -141,7 +163,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
              asked.err == result.err && asked.dictionary == result.dictionary);
   FUZZ_CHECK(result.exitStatus == lexiform::ExitSuccess ||
              result.exitStatus == lexiform::ExitFatal);
-  FUZZ_CHECK(result.err.empty());
+  FUZZ_CHECK(OnlyHintsTheListEarns(result.err, list));
   if (result.exitStatus == lexiform::ExitFatal) {
     // Without a failing file, only a byte that cannot be stored stops a run.
     FUZZ_CHECK(EndsWithInvalidCharacter(result.out));
