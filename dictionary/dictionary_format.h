@@ -31,6 +31,8 @@ inline constexpr std::uint8_t MaxWordLength = 30;
 // word's byte OR 0x80), 0x21 a plural record, 0x00 to 0x1D the prefix
 // length of a front-coded record.
 inline constexpr std::uint8_t SingleLetterFlag = 0x80;
+// A byte with the single-letter flag taken off.
+inline constexpr std::uint8_t LowSevenBits = 0x7F;
 inline constexpr std::uint8_t PluralRecord = 0x21;
 inline constexpr std::uint8_t MaxPrefixLength = MaxWordLength - 1;
 // The word whose one-byte record opens every dictionary.

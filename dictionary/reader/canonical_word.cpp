@@ -9,7 +9,6 @@ namespace lexiform {
 
 namespace {
 
-constexpr std::uint8_t kLowSevenBits = 0x7F;
 
 std::uint8_t Byte(char c) { return static_cast<std::uint8_t>(c); }
 
@@ -18,7 +17,7 @@ std::uint8_t Byte(char c) { return static_cast<std::uint8_t>(c); }
 std::string CanonicalOfReadWord(std::string_view read) {
   std::string out(read);
   if (out.size() == 1) {
-    out[0] = static_cast<char>(Byte(out[0]) & kLowSevenBits);
+    out[0] = static_cast<char>(Byte(out[0]) & LowSevenBits);
     return out;
   }
   for (char& c : out) {

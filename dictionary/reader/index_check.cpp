@@ -11,7 +11,6 @@ namespace lexiform {
 namespace {
 
 constexpr std::uint8_t kSecondIndexLetter = FirstIndexLetter + 1;
-constexpr std::uint8_t kLowSevenBits = 0x7F;
 constexpr std::uint8_t kFirstCapital = 'A';
 constexpr std::uint8_t kLastCapital = 'Z';
 
@@ -101,7 +100,7 @@ void ExpectedIndex::NoteSingle(const DictionaryRecord& record) {
     // The record is also that of the byte XOR 0x80, unless that would be
     // a capital.
     std::uint8_t other = byte ^ SingleLetterFlag;
-    std::uint8_t low = other & kLowSevenBits;
+    std::uint8_t low = other & LowSevenBits;
     bool otherPossible = other >= SingleLetterFlag || low < kFirstCapital || low > kLastCapital;
     bool disagree = otherPossible && Opens(AccentFold(other)) != opens;
     if (disagree) opens = actual_.Get(nextRow_, FirstIndexLetter) == record.Offset;

@@ -17,7 +17,6 @@ namespace {
 using ColumnMask = std::uint32_t;
 static_assert(IndexLetters <= 32);
 
-constexpr std::uint8_t kLowSevenBits = 0x7F;
 constexpr std::uint64_t kHashBasis = 1469598103934665603ull;
 constexpr std::uint64_t kHashPrime = 1099511628211ull;
 
@@ -43,7 +42,7 @@ constexpr std::size_t kCanonicalRoom = WordStringCapacity;
 int CanonicalOfRecord(const WordString& word, std::uint8_t* out) {
   int length = word.Length();
   if (length == 1) {
-    out[0] = word[0] & kLowSevenBits;
+    out[0] = word[0] & LowSevenBits;
     return 1;
   }
   for (int i = 0; i < length; ++i) out[i] = kCanonicalByte[word[i]];
@@ -60,7 +59,7 @@ int OtherCanonical(const DictionaryRecord& record, std::uint8_t* canonical) {
       lead > AccentLast) {
     return 0;
   }
-  canonical[0] = lead & kLowSevenBits;
+  canonical[0] = lead & LowSevenBits;
   return record.Word.Length();
 }
 

@@ -53,6 +53,18 @@ std::string LineRef(std::int64_t line) {
                    : "line " + std::to_string(line);
 }
 
+std::string NotReadBackDetail(const ReadBack& unread) {
+  const std::string byte =
+      "byte " + ShowByte(unread.Byte) + " at position " + std::to_string(unread.At + 1);
+  const std::string_view readsAs(reinterpret_cast<const char*>(unread.ReadsAs),
+                                 unread.ReadsAsLength);
+  if (unread.Fault == ReadBackFault::ControlByte && readsAs.empty()) {
+    return byte + " is a control character, which the dictionary gives back as no word";
+  }
+  return byte + " is read back from the dictionary as " + Quoted(readsAs) +
+         ": the word does not come back as itself";
+}
+
 }  // namespace
 
 ListChecker::ListChecker(FindingSink& sink, std::size_t seenBlockLimit)
@@ -121,6 +133,13 @@ void ListChecker::CheckWord(const PieceOutcome& outcome, const WordString& prev)
       counts_.StopLine = counts_.Lines;
       counts_.StopWordNumber = outcome.WordNumber;
     }
+  }
+
+  const ReadBack& unread = outcome.NotReadBack;
+  // A run the compiler stops leaves no dictionary to read back, and an LF
+  // in a word is a line end of LF alone, which that finding names.
+  if (!unread.Ok() && !outcome.InvalidAt && unread.Byte != kLf) {
+    Add(FindingKind::NotReadBack, [&] { return NotReadBackDetail(unread); });
   }
 
   if (CompareWords(BytesOf(word), BytesOf(prev)) < 0) {

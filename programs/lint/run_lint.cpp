@@ -27,7 +27,7 @@ constexpr char kHelp[] =
     "\n"
     "Problems (the compiler or the index goes wrong, or a word is lost):\n"
     "  lf-line-end, long-line, skipped-line, utf-8, invalid-character,\n"
-    "  out-of-order, duplicate, missing-letter\n"
+    "  not-read-back, out-of-order, duplicate, missing-letter\n"
     "Notes (handled harmlessly): empty-line, skipped-duplicate, accented-capital\n"
     "\n"
     "  --max-findings N  show at most N findings, then what was left out (default\n"

@@ -126,8 +126,10 @@ INSTANTIATE_TEST_SUITE_P(Lines, LintTable, ::testing::ValuesIn(kLineCases));
 
 const LintCase kByteCases[] = {
     {"byte above 0xA8 in the tail", "b\r\nb\xE1\r\n", {{"invalid-character", 2}}, kProblems},
-    {"byte above 0xA8 in a one-letter word or the shared prefix", "\xE1\r\n\xE1x\r\n", {},
-     kClean},
+    {"byte above 0xA8 in a one-letter word or the shared prefix", "\xE1\r\n\xE1x\r\n",
+     {{"not-read-back", 1}}, kProblems},
+    {"token signs and control bytes read back as letters", "b\r\nb++\r\nbe\r\nbe\x09x\r\n",
+     {{"not-read-back", 2}, {"not-read-back", 4}}, kProblems},
     {"code page 437 accents are stored", "b\r\nbored\r\nb\x81ro\r\nbutter\r\n", {}, kClean},
     {"UTF-8 e acute", "b\r\nb\xC3\xA9\r\n", {{"utf-8", 2}, {"invalid-character", 2}},
      kProblems},
