@@ -3,10 +3,20 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 #include "dictionary/accent_fold.h"
 
 namespace lexiform {
+
+namespace {
+
+// Tail codes from 0x41 to 0x58 stand for the bytes 0x91 to 0xA8; the two
+// capitals above them stand for nothing the compiler writes.
+constexpr std::uint8_t kFirstUnwrittenCode = 'Y';
+constexpr std::uint8_t kLastUnwrittenCode = 'Z';
+
+}  // namespace
 
 namespace {
 
@@ -238,12 +248,34 @@ std::optional<DictionaryProblem> IndexCheck::Finish() {
   return problem;
 }
 
+std::optional<DictionaryProblem> UnwrittenTailCode(const DictionaryRecord& record,
+                                                   const std::uint8_t* bytes) {
+  // A front-coded record: the prefix byte, then the tail.
+  if (record.Length < 2 || bytes[0] > MaxPrefixLength) return std::nullopt;
+  for (int i = 1; i < record.Length; ++i) {
+    const std::uint8_t code = bytes[i] & LowSevenBits;
+    if (code >= kFirstUnwrittenCode && code <= kLastUnwrittenCode) {
+      char what[96];
+      std::snprintf(what, sizeof what,
+                    "the tail code 0x%02X is a capital, which the compiler lowers and never writes",
+                    code);
+      return DictionaryProblem{record.Offset + static_cast<std::uint64_t>(i), what};
+    }
+  }
+  return std::nullopt;
+}
+
 ReadOutcome CheckDictionary(DictionaryFile& file) {
   RecordStream stream(file.Block());
   stream.Start(FirstRecordOffset, true);
   IndexCheck check(file.Index());
   RecordStream::Step step;
-  while ((step = stream.Next()) == RecordStream::Step::Record) check.Note(stream.Record());
+  while ((step = stream.Next()) == RecordStream::Step::Record) {
+    if (auto problem = UnwrittenTailCode(stream.Record(), stream.RecordBytes())) {
+      return ReadOutcome::Damage(problem->Offset, problem->What);
+    }
+    check.Note(stream.Record());
+  }
   if (step == RecordStream::Step::Failed) return stream.Outcome();
   if (auto problem = check.Finish()) return ReadOutcome::Damage(problem->Offset, problem->What);
   return {};

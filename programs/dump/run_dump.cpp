@@ -1,6 +1,8 @@
 #include "programs/dump/run_dump.h"
 
+#include <array>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <string>
 #include <string_view>
@@ -8,9 +10,11 @@
 #include "dictionary/reader/dictionary_file.h"
 #include "dictionary/reader/index_check.h"
 #include "dictionary/reader/record_stream.h"
+#include "programs/dump/told_digits.h"
 #include "programs/support/argument_scan.h"
 #include "programs/support/line_output.h"
 #include "programs/support/program_messages.h"
+#include "wordlist/code_page.h"
 #include "wordlist/file_name.h"
 
 namespace lexiform {
@@ -55,6 +59,42 @@ std::string HexBytes(const std::uint8_t* bytes, int count) {
     out += text;
   }
   return out;
+}
+
+// The UTF-8 form of every code page 437 byte, worked out once: the dump
+// writes it for every byte of every word.
+struct Utf8Form {
+  char Bytes[MaxUtf8Length];
+  std::uint8_t Length;
+};
+const std::array<Utf8Form, 256>& Utf8Forms() {
+  static const std::array<Utf8Form, 256> table = [] {
+    std::array<Utf8Form, 256> out{};
+    for (int byte = 0; byte < 256; ++byte) {
+      std::string form;
+      AppendUtf8(form, Cp437ToUnicode(static_cast<std::uint8_t>(byte)));
+      std::memcpy(out[byte].Bytes, form.data(), form.size());
+      out[byte].Length = static_cast<std::uint8_t>(form.size());
+    }
+    return out;
+  }();
+  return table;
+}
+
+// `word` in UTF-8 in `out`, which holds MaxWordLength * MaxUtf8Length bytes.
+std::string_view InUtf8(WordBytes word, char* out) {
+  const std::array<Utf8Form, 256>& forms = Utf8Forms();
+  std::size_t length = 0;
+  for (std::uint8_t byte : word) {
+    const Utf8Form& form = forms[byte];
+    std::memcpy(out + length, form.Bytes, form.Length);
+    length += form.Length;
+  }
+  return {out, length};
+}
+
+std::string_view AsText(WordBytes word) {
+  return {reinterpret_cast<const char*>(word.data()), word.size()};
 }
 
 class Dump {
@@ -110,20 +150,23 @@ int Dump::Walk() {
   EntryStartCheck starts(file_.Index());
   // --index: the words of the records the entries name.
   std::map<std::uint32_t, WordString> named;
+  ToldDigits told(file_.Index());
+  char utf8[MaxWordLength * MaxUtf8Length];
   RecordStream::Step step;
   while ((step = stream.Next()) == RecordStream::Step::Record) {
     const DictionaryRecord& record = stream.Record();
     starts.Note(record.Offset);
+    const WordBytes word = told.Take(record);
     switch (mode_) {
-      case Mode::Words: out_.Line(record.Word.View()); break;
-      case Mode::Utf8Words: out_.Line(TextForUser(record.Word.View(), TextEncoding::Utf8)); break;
+      case Mode::Words: out_.Line(AsText(word)); break;
+      case Mode::Utf8Words: out_.Line(InUtf8(word, utf8)); break;
       case Mode::Records:
         out_.Line(std::to_string(record.Offset) + "  " +
                   HexBytes(stream.RecordBytes(), record.Length) + "  " +
-                  TextForUser(record.Word.View(), encoding_));
+                  TextForUser(AsText(word), encoding_));
         break;
       case Mode::Index:
-        if (starts.Named(record.Offset)) named[record.Offset] = record.Word;
+        if (starts.Named(record.Offset)) named[record.Offset].Assign(word.data(), word.size());
         break;
       case Mode::Check: break;
     }

@@ -1,0 +1,76 @@
+// The words of a dictionary as lexiform-dump prints them: with the digit or
+// the accented letter that a shared tail code stands for, where the file
+// tells which.
+//
+// A tail code 0x30 to 0x40 stands both for a digit or sign ('0' to '9',
+// ':' to '@') and for the byte 0x50 higher (Ç ü é â ä à å ç ê ë è ï î ì Ä Å
+// É); the reader gives back the accented byte. The file tells them apart:
+// - always, at the first byte of a record's tail that has the code of the
+//   previous word's byte there: the compiler shares every equal byte, so
+//   this byte is the other one;
+// - in a file whose index has every row a to z opened by its own one-letter
+//   word, while the words so far are in the order of words
+//   (wordlist/word_order.h), as a prepared list is:
+//   - at the first byte: a word in the span of row x that begins with an
+//     accented letter folding to another letter than x would stand in that
+//     letter's row, so it begins with the digit; one folding to x (other
+//     than in row z, which words without a row follow) begins with the
+//     accented letter;
+//   - at the second byte of a word of row x (not z): a word at or after
+//     entry (x, b), when that entry names a word of the row, has a second
+//     byte folding to b or above, so it holds the accented letter; a word
+//     before it holds the digit when its accented reading would not fold
+//     to a;
+//   - anywhere else, where only one of the two readings comes after the
+//     word before it in the order of words.
+// Everywhere else the accented letter is kept, as the reader gives it.
+// What is printed compiles to the same records: shared bytes are the
+// previous printed word's, and the first byte of a tail differs from it.
+#pragma once
+
+#include <cstdint>
+
+#include "buffile/word_string.h"
+#include "dictionary/dictionary_format.h"
+#include "dictionary/reader/record_stream.h"
+#include "wordlist/word_order.h"
+
+namespace lexiform {
+
+class ToldDigits {
+ public:
+  explicit ToldDigits(const PairIndex& index);
+
+  // The word of `record`, the next record of the file from 2704 on, as the
+  // dump prints it; valid until the next call.
+  WordBytes Take(const DictionaryRecord& record);
+
+ private:
+  void NoteRowStart(const DictionaryRecord& record);
+  std::uint8_t Decide(const DictionaryRecord& record, int at, int shared);
+  std::uint8_t ByOrder(int at, std::uint8_t accented, std::uint8_t digit);
+  void NoteOrder(int shared);
+
+  const PairIndex& index_;
+  // Every row a to z opened, each by its own letter, so far.
+  bool rowsTrusted_ = false;
+  // Every word with no byte of a shared code came after the last such word
+  // before it.
+  bool ordered_ = true;
+  // The first byte of this word that has a shared code (MaxWordLength for
+  // none), its own or taken over from the previous word.
+  int firstShared_ = MaxWordLength;
+  // The previous word held no such byte: it is the last word of certain_.
+  bool lastPlain_ = false;
+  int nextRow_ = 0;              // rows opened so far
+  std::uint32_t nextStart_ = 0;  // the offset of the next row's one-letter word
+  std::uint8_t row_ = FirstIndexLetter;
+  std::uint8_t word_[MaxWordLength] = {};
+  int length_ = 0;
+  std::uint8_t previous_[MaxWordLength] = {};
+  int previousLength_ = 0;
+  std::uint8_t certain_[MaxWordLength] = {};
+  int certainLength_ = 0;
+};
+
+}  // namespace lexiform
