@@ -16,6 +16,11 @@ inline constexpr std::uint8_t FirstIndexLetter = 'a';
 inline constexpr std::uint8_t LastIndexLetter = 'z';
 inline constexpr int IndexLetters = 26;
 inline constexpr int PairIndexEntries = IndexLetters * IndexLetters;
+
+// Whether `byte` is one of the letters a to z, which have a row and a column.
+constexpr bool IsIndexLetter(std::uint8_t byte) {
+  return static_cast<std::uint8_t>(byte - FirstIndexLetter) < IndexLetters;
+}
 inline constexpr int PairIndexEntrySize = 4;
 // Bytes of the header, which is the PairIndex.
 inline constexpr int PairIndexSize = PairIndexEntries * PairIndexEntrySize;
@@ -74,6 +79,10 @@ struct PairIndex {
 
   static int EntryNumber(std::uint8_t row, std::uint8_t column) {
     return (row - FirstIndexLetter) * IndexLetters + (column - FirstIndexLetter);
+  }
+  // The file offset of the entry, which is its offset in the header.
+  static std::uint32_t EntryOffset(std::uint8_t row, std::uint8_t column) {
+    return static_cast<std::uint32_t>(EntryNumber(row, column) * PairIndexEntrySize);
   }
   std::uint32_t Get(std::uint8_t row, std::uint8_t column) const {
     const std::uint8_t* entry = Bytes.data() + EntryNumber(row, column) * PairIndexEntrySize;

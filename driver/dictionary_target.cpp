@@ -4,7 +4,7 @@
 
 #include "buffile/buf_attach.h"
 #include "buffile/path_links.h"
-#include "wordlist/file_name.h"
+#include "buffile/file_name.h"
 
 namespace lexiform {
 

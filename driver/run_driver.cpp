@@ -16,7 +16,7 @@
 #include "driver/console.h"
 #include "driver/dictionary_target.h"
 #include "driver/driver_state.h"
-#include "wordlist/file_name.h"
+#include "buffile/file_name.h"
 #include "wordlist/lowered_line.h"
 #include "wordlist/word_acceptance.h"
 

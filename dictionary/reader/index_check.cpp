@@ -24,10 +24,6 @@ constexpr std::uint8_t kSecondIndexLetter = FirstIndexLetter + 1;
 constexpr std::uint8_t kFirstCapital = 'A';
 constexpr std::uint8_t kLastCapital = 'Z';
 
-std::uint32_t EntryOffset(std::uint8_t row, std::uint8_t column) {
-  return static_cast<std::uint32_t>(PairIndex::EntryNumber(row, column) * PairIndexEntrySize);
-}
-
 // Formatted, not concatenated: GCC 12 at -O3 warns (-Wstringop-overflow)
 // about the inlined concatenation of short strings.
 std::string EntryName(std::uint8_t row, std::uint8_t column) {
@@ -54,8 +50,6 @@ enum class LeadByte {
   High,    // the byte 0xE1 to 0xFA
   Either,  // both readings fit the records and the entries so far
 };
-
-bool IsLetter(std::uint8_t byte) { return byte >= FirstIndexLetter && byte <= LastIndexLetter; }
 
 // The index as the documented rules fill it, one record at a time.
 class ExpectedIndex {
@@ -105,7 +99,7 @@ void ExpectedIndex::NoteSingle(const DictionaryRecord& record) {
   std::uint8_t byte = record.Word[0];
   bool opens = Opens(AccentFold(byte));
   // The seed is the letter "a" whatever the list holds.
-  bool highLetter = IsLetter(byte) && record.Offset != FirstRecordOffset;
+  bool highLetter = IsIndexLetter(byte) && record.Offset != FirstRecordOffset;
   if (record.CertainLead == 0 || highLetter) {
     // The record is also that of the byte XOR 0x80, unless that would be
     // a capital.
@@ -187,7 +181,7 @@ std::optional<DictionaryProblem> EntryStartCheck::Finish() {
     if (problem || value == 0 || !std::binary_search(missed_.begin(), missed_.end(), value)) {
       return;
     }
-    problem = DictionaryProblem{EntryOffset(r, c), EntryName(r, c) + " holds " +
+    problem = DictionaryProblem{PairIndex::EntryOffset(r, c), EntryName(r, c) + " holds " +
                                                        std::to_string(value) +
                                                        ", which is not the start of a record"};
   });
@@ -241,7 +235,7 @@ std::optional<DictionaryProblem> IndexCheck::Finish() {
     std::uint32_t want = expected_->Table().Get(r, c);
     std::uint32_t have = index_.Get(r, c);
     if (problem || want == have) return;
-    problem = DictionaryProblem{EntryOffset(r, c), EntryName(r, c) + " holds " + describe(have) +
+    problem = DictionaryProblem{PairIndex::EntryOffset(r, c), EntryName(r, c) + " holds " + describe(have) +
                                                        ", but the records put " + describe(want) +
                                                        " there"};
   });

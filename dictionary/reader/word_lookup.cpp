@@ -20,10 +20,6 @@ static_assert(IndexLetters <= 32);
 constexpr std::uint64_t kHashBasis = 1469598103934665603ull;
 constexpr std::uint64_t kHashPrime = 1099511628211ull;
 
-bool IsIndexLetter(std::uint8_t byte) {
-  return byte >= FirstIndexLetter && byte <= LastIndexLetter;
-}
-
 // The canonical form of a word of two or more bytes, byte by byte.
 constexpr std::array<std::uint8_t, 256> kCanonicalByte = [] {
   std::array<std::uint8_t, 256> table{};
@@ -142,17 +138,13 @@ class WordTable {
   std::size_t unfound_ = 0;
 };
 
-std::uint32_t EntryOffset(std::uint8_t row, std::uint8_t column) {
-  return static_cast<std::uint32_t>(PairIndex::EntryNumber(row, column) * PairIndexEntrySize);
-}
-
 ReadOutcome BadRowStart(std::uint8_t row, std::uint32_t value, const char* what) {
   // Formatted, not concatenated: GCC 12 at -O3 warns (-Wstringop-overflow)
   // about the inlined concatenation of short strings.
   char text[96];
   std::snprintf(text, sizeof text, "index entry (%c, a) holds %u, which is not %s", row,
                 static_cast<unsigned>(value), what);
-  return ReadOutcome::Damage(EntryOffset(row, FirstIndexLetter), text);
+  return ReadOutcome::Damage(PairIndex::EntryOffset(row, FirstIndexLetter), text);
 }
 
 // Every record from the first one.

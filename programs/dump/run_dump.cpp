@@ -15,7 +15,7 @@
 #include "programs/support/line_output.h"
 #include "programs/support/program_messages.h"
 #include "wordlist/code_page.h"
-#include "wordlist/file_name.h"
+#include "buffile/file_name.h"
 
 namespace lexiform {
 

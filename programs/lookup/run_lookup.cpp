@@ -11,7 +11,7 @@
 #include "programs/support/argument_scan.h"
 #include "programs/support/line_output.h"
 #include "programs/support/program_messages.h"
-#include "wordlist/file_name.h"
+#include "buffile/file_name.h"
 #include "wordlist/lower_case.h"
 
 namespace lexiform {

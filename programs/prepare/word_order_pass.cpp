@@ -25,7 +25,7 @@ std::string MissingOneLetterWords(const std::uint8_t* buffer, const std::vector<
   std::array<bool, IndexLetters> present{};
   for (const WordEntry& entry : words) {
     WordBytes word = WordOf(buffer, entry);
-    if (word.size() == 1 && word[0] >= FirstIndexLetter && word[0] <= LastIndexLetter) {
+    if (word.size() == 1 && IsIndexLetter(word[0])) {
       present[word[0] - FirstIndexLetter] = true;
     }
   }
