@@ -8,6 +8,7 @@
 
 #include "dictionary/accent_fold.h"
 #include "dictionary/reader/canonical_word.h"
+#include "dictionary/reader/canonical_word_inline.h"
 
 namespace lexiform {
 
@@ -20,15 +21,6 @@ static_assert(IndexLetters <= 32);
 constexpr std::uint64_t kHashBasis = 1469598103934665603ull;
 constexpr std::uint64_t kHashPrime = 1099511628211ull;
 
-// The canonical form of a word of two or more bytes, byte by byte.
-constexpr std::array<std::uint8_t, 256> kCanonicalByte = [] {
-  std::array<std::uint8_t, 256> table{};
-  for (int b = 0; b < 256; ++b) {
-    table[b] = static_cast<std::uint8_t>(b >= AccentFirst && b <= AccentLast ? b - AccentShift : b);
-  }
-  return table;
-}();
-
 // Room for a canonical form: a WordString's, though a rebuilt word has at
 // most 30 bytes.
 constexpr std::size_t kCanonicalRoom = WordStringCapacity;
@@ -36,13 +28,7 @@ constexpr std::size_t kCanonicalRoom = WordStringCapacity;
 // The canonical form of a rebuilt word into `out` (kCanonicalRoom bytes);
 // its length.
 int CanonicalOfRecord(const WordString& word, std::uint8_t* out) {
-  int length = word.Length();
-  if (length == 1) {
-    out[0] = word[0] & LowSevenBits;
-    return 1;
-  }
-  for (int i = 0; i < length; ++i) out[i] = kCanonicalByte[word[i]];
-  return length;
+  return CanonicalOfReadBytes(word.Text(), word.Length(), out);
 }
 
 // The other canonical form of a word whose first byte, 0x80 to 0xA8, is a
