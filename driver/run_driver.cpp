@@ -235,7 +235,7 @@ int Run::Complete() {
   DriverState& s = state_;
   if (!console_.Closing(s.WordCount)) return ConsoleFailed();
   // Everything of the list has been read; its close cannot lose anything.
-  s.Status = BufClose(s.InputFile);
+  BufClose(s.InputFile);
   // The last row's remaining columns take the last record's offset.
   s.Status = IndexLastRecord(builder_, s.OutputFile, s.LastRecordSize);
   if (s.Status != 0) return CouldNotWrite(s.Status);

@@ -142,10 +142,6 @@ RecordStream::Step RecordStream::Next() {
   } else {
     return Fail("the byte " + Hex(first) + " begins no kind of record");
   }
-  if (at_ + static_cast<std::uint64_t>(taken_) > MaxDictionarySize + 1) {
-    outcome_ = ReadOutcome::Damage(MaxDictionarySize, FileTooLargeText);
-    return Step::Failed;
-  }
   record.Offset = static_cast<std::uint32_t>(at_);
   record.Length = static_cast<std::uint8_t>(taken_);
   record.Word.Bytes[0] = static_cast<std::uint8_t>(length_);

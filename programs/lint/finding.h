@@ -58,7 +58,7 @@ struct FindingRun {
   std::int64_t LastLine = 0;
   std::int64_t Count = 0;
   std::string Detail;  // what the compiler will do, in words
-  std::string Shown;   // the line as printable text (see shown_text.h)
+  std::string Shown;   // the line as printable text (see escaped_bytes.h)
 };
 
 }  // namespace lexiform::lint

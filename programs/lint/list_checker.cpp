@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "dictionary/dictionary_format.h"
-#include "programs/lint/shown_text.h"
+#include "programs/lint/escaped_bytes.h"
 #include "programs/lint/utf8_scan.h"
 #include "wordlist/code_page.h"
 #include "wordlist/list_file.h"

@@ -18,14 +18,14 @@ enum class ReadEnd {
   Stopped,     // the caller asked to stop
 };
 
-struct ReadOutcome {
+struct ListReadResult {
   ReadEnd End = ReadEnd::Complete;
   Status Code = 0;  // the operating system's error code on failure
 };
 
 // Feeds the list named `path` to `checker`, then calls its Finish, unless
 // `stop` says true after a piece.
-ReadOutcome ReadList(const std::string& path, ListChecker& checker,
+ListReadResult ReadList(const std::string& path, ListChecker& checker,
                      const std::function<bool()>& stop);
 
 }  // namespace lexiform::lint

@@ -116,7 +116,7 @@ int RunLint(int argc, const char* const* argv, ProgramIo& io) {
   LineOutput out(io, LineEnding::Lf);
   ReportWriter report(out, args->List, args->Report);
   ListChecker checker(report);
-  ReadOutcome read =
+  ListReadResult read =
       ReadList(args->List, checker, [&out] { return out.Failure() != 0; });
   if (read.End == ReadEnd::CannotOpen || read.End == ReadEnd::CannotRead) {
     // The findings so far stand, but no summary: it would pass for the

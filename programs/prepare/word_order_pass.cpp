@@ -6,7 +6,7 @@
 
 #include "dictionary/dictionary_format.h"
 #include "dictionary/storable_word.h"
-#include "programs/prepare/shown_text.h"
+#include "programs/prepare/utf8_display.h"
 
 namespace lexiform::prepare {
 

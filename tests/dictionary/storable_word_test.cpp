@@ -148,7 +148,9 @@ void HoldRuleToRecords(const std::vector<std::string>& words, bool onlyIf = fals
   const std::string readsAs(reinterpret_cast<const char*>(why.ReadsAs), why.ReadsAsLength);
   if (why.Fault == ReadBackFault::ControlByte && readsAs.empty()) {
     // Refused as no text: such a byte reads back as itself or as nothing.
-    if (!ComesBack(word, *read)) EXPECT_EQ(*read, word.substr(0, why.At));
+    if (!ComesBack(word, *read)) {
+      EXPECT_EQ(*read, word.substr(0, why.At));
+    }
     return;
   }
   EXPECT_FALSE(ComesBack(word, *read)) << "read back as " << Hex(*read);

@@ -12,7 +12,7 @@
 
 #include "lexiform_version.h"
 #include "programs/lint/run_lint.h"
-#include "programs/lint/shown_text.h"
+#include "programs/lint/escaped_bytes.h"
 #include "tests/support/fake_os.h"
 #include "tests/support/fake_program_io.h"
 
