@@ -220,6 +220,22 @@ TEST(LintRuns, ARunEndsAtALineWithoutItsKind) {
   EXPECT_NE(run.Out.find("list.txt:4-5: duplicate: 2 in a row"), std::string::npos) << run.Out;
 }
 
+// Runs that end on one line are reported in the order of their first
+// lines, and those that also begin together in the order of their kinds.
+TEST(LintRuns, RunsEndingTogetherComeInTheOrderOfTheirFirstLines) {
+  // Line 3 is out of order; line 4 repeats line 2, line 5 line 3 and is out
+  // of order again; line 6 ends both runs. Line 8 is out of order and a
+  // repeat of line 1, and line 9 ends both.
+  LintResult run = Lint(Lines({"b", "bz", "bc", "bz", "bc", "bzz", "c", "b", "cc"}));
+  EXPECT_EQ(FindingsOf(run.Out), (Found{{"out-of-order", 3},
+                                        {"duplicate", 4},
+                                        {"out-of-order", 5},
+                                        {"out-of-order", 8},
+                                        {"duplicate", 8}}))
+      << run.Out;
+  EXPECT_NE(run.Out.find("list.txt:4-5: duplicate: 2 in a row"), std::string::npos) << run.Out;
+}
+
 // Ten out-of-order words, each the first of its pair, and one empty line.
 std::string ManyFindings() {
   std::vector<std::string> lines{"b"};
