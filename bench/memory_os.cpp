@@ -58,7 +58,7 @@ Status IdentifyPath(const char*, bool, FileIdentity*) { return ENOENT; }
 
 Status ReadLink(const char*, char*, std::uint16_t, std::uint16_t*) { return EINVAL; }
 
-Status MayWrite(const char*) { return ENOENT; }
+Status MayWrite(WritableName) { return ENOENT; }
 
 Status Rename(const char*, const char*) { return 0; }
 
@@ -109,11 +109,37 @@ Status Close(OsHandle handle) {
 }
 
 const OsFileServices kMemoryServices = {
-    Open,     Create,       Read,   Write,  Seek,   Close,          CreateUnique,
-    SetPermissions, Identify, IdentifyPath, ReadLink, Rename, Remove, MayWrite, g_files.Positions};
+    .Open = Open,
+    .Create = Create,
+    .Read = Read,
+    .Write = Write,
+    .Seek = Seek,
+    .Close = Close,
+    .CreateUnique = CreateUnique,
+    .SetPermissions = SetPermissions,
+    .Identify = Identify,
+    .IdentifyPath = IdentifyPath,
+    .ReadLink = ReadLink,
+    .Rename = Rename,
+    .Remove = Remove,
+    .MayWrite = MayWrite,
+    .KnownPositions = g_files.Positions};
 const OsFileServices kMemoryServicesUnpublished = {
-    Open,     Create,       Read,   Write,  Seek,   Close,          CreateUnique,
-    SetPermissions, Identify, IdentifyPath, ReadLink, Rename, Remove, MayWrite, nullptr};
+    .Open = Open,
+    .Create = Create,
+    .Read = Read,
+    .Write = Write,
+    .Seek = Seek,
+    .Close = Close,
+    .CreateUnique = CreateUnique,
+    .SetPermissions = SetPermissions,
+    .Identify = Identify,
+    .IdentifyPath = IdentifyPath,
+    .ReadLink = ReadLink,
+    .Rename = Rename,
+    .Remove = Remove,
+    .MayWrite = MayWrite,
+    .KnownPositions = nullptr};
 
 const OsFileServices& Install(std::string_view list, MemoryOs::Positions positions) {
   g_files = Files{};

@@ -185,8 +185,8 @@ Status PosixRemove(const char* name) {
   return 0;
 }
 
-Status PosixMayWrite(const char* name) {
-  if (::faccessat(AT_FDCWD, name, W_OK, AT_EACCESS) != 0) return Errno();
+Status PosixMayWrite(WritableName name) {
+  if (::faccessat(AT_FDCWD, name.Name, W_OK, AT_EACCESS) != 0) return Errno();
   return 0;
 }
 
@@ -286,11 +286,24 @@ Status PosixClose(OsHandle handle) {
   return 0;
 }
 
+// By name: a table filled by position would compile with two services of
+// one type (Remove, MayWrite) changed round.
 const OsFileServices kPosixServices = {
-    PosixOpen,         PosixCreate,   PosixRead,         PosixWrite,
-    PosixSeek,         PosixClose,    PosixCreateUnique, PosixSetPermissions,
-    PosixIdentify,     PosixIdentifyPath, PosixReadLink, PosixRename,
-    PosixRemove,       PosixMayWrite, g_position,
+    .Open = PosixOpen,
+    .Create = PosixCreate,
+    .Read = PosixRead,
+    .Write = PosixWrite,
+    .Seek = PosixSeek,
+    .Close = PosixClose,
+    .CreateUnique = PosixCreateUnique,
+    .SetPermissions = PosixSetPermissions,
+    .Identify = PosixIdentify,
+    .IdentifyPath = PosixIdentifyPath,
+    .ReadLink = PosixReadLink,
+    .Rename = PosixRename,
+    .Remove = PosixRemove,
+    .MayWrite = PosixMayWrite,
+    .KnownPositions = g_position,
 };
 
 }  // namespace

@@ -34,9 +34,21 @@ std::string ToString(const Bytes& bytes) {
 
 FakeOs::FakeOs()
     : positions_(kHandleRoom, 0),
-      table_{DoOpen,           DoCreate,   DoRead,         DoWrite,    DoSeek,
-             DoClose,          DoCreateUnique, DoSetPermissions, DoIdentify,
-             DoIdentifyPath,   DoReadLink, DoRename,       DoRemove,   DoMayWrite, nullptr} {
+      table_{.Open = DoOpen,
+             .Create = DoCreate,
+             .Read = DoRead,
+             .Write = DoWrite,
+             .Seek = DoSeek,
+             .Close = DoClose,
+             .CreateUnique = DoCreateUnique,
+             .SetPermissions = DoSetPermissions,
+             .Identify = DoIdentify,
+             .IdentifyPath = DoIdentifyPath,
+             .ReadLink = DoReadLink,
+             .Rename = DoRename,
+             .Remove = DoRemove,
+             .MayWrite = DoMayWrite,
+             .KnownPositions = nullptr} {
   if (g_active != nullptr) throw std::logic_error("one FakeOs at a time");
   table_.KnownPositions = positions_.data();
   g_active = this;
@@ -323,7 +335,8 @@ Status FakeOs::DoReadLink(const char* name, char* buffer, std::uint16_t capacity
   return 0;
 }
 
-Status FakeOs::DoMayWrite(const char* name) {
+Status FakeOs::DoMayWrite(WritableName writable) {
+  const char* name = writable.Name;
   FakeOs& os = *g_active;
   if (auto fault = os.Enter({OsCall::MayWrite, 0, 0, 0, name})) return *fault;
   auto resolved = os.Resolve(name);

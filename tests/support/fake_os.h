@@ -151,7 +151,7 @@ class FakeOs {
                            std::uint16_t* length);
   static Status DoRename(const char* from, const char* to);
   static Status DoRemove(const char* name);
-  static Status DoMayWrite(const char* name);
+  static Status DoMayWrite(WritableName name);
 
   std::map<std::string, FakeFile> files_;
   std::map<OsHandle, OpenFile> handles_;

@@ -144,8 +144,8 @@ TEST_P(LintFaultSweep, EveryFailedCallEndsTheCheckOrChangesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Positions, LintFaultSweep, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                           return info.param ? std::string("Published")
+                         [](const ::testing::TestParamInfo<bool>& param) {
+                           return param.param ? std::string("Published")
                                              : std::string("NotPublished");
                          });
 
