@@ -1,6 +1,7 @@
 #include "programs/dump/told_digits.h"
 
 #include <cstring>
+#include <utility>
 
 #include "dictionary/accent_fold.h"
 
@@ -105,17 +106,24 @@ bool AfterShared(const std::uint8_t* previous, int previousLength, const std::ui
 
 void ToldDigits::NoteOrder(int shared) {
   const bool plain = firstShared_ >= length_;
-  const bool previousPlain = lastPlain_;
-  lastPlain_ = plain;
-  if (!plain) return;
+  if (!plain) {
+    // The last plain word is about to leave the slot of the previous word.
+    if (lastPlain_) {
+      std::memcpy(certain_, previous_, static_cast<std::size_t>(previousLength_));
+      certainLength_ = previousLength_;
+    }
+    lastPlain_ = false;
+    return;
+  }
+  const std::uint8_t* last = lastPlain_ ? previous_ : certain_;
+  const int lastLength = lastPlain_ ? previousLength_ : certainLength_;
   const bool after =
-      previousPlain && shared > 0
-          ? AfterShared(certain_, certainLength_, word_, length_, shared)
-          : CompareWords(WordBytes(certain_, static_cast<std::size_t>(certainLength_)),
+      lastPlain_ && shared > 0
+          ? AfterShared(last, lastLength, word_, length_, shared)
+          : CompareWords(WordBytes(last, static_cast<std::size_t>(lastLength)),
                          WordBytes(word_, static_cast<std::size_t>(length_))) < 0;
   if (!after) ordered_ = false;
-  std::memcpy(certain_, word_, static_cast<std::size_t>(length_));
-  certainLength_ = length_;
+  lastPlain_ = true;
 }
 
 WordBytes ToldDigits::Take(const DictionaryRecord& record) {
@@ -136,7 +144,9 @@ WordBytes ToldDigits::Take(const DictionaryRecord& record) {
     }
   }
   NoteOrder(shared);
-  std::memcpy(previous_, word_, static_cast<std::size_t>(length_));
+  // The word becomes the previous one; the slot of the one before takes
+  // the next word.
+  std::swap(previous_, word_);
   previousLength_ = length_;
   return WordBytes(previous_, static_cast<std::size_t>(previousLength_));
 }

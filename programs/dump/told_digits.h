@@ -40,6 +40,9 @@ namespace lexiform {
 class ToldDigits {
  public:
   explicit ToldDigits(const PairIndex& index);
+  // The word slots are pointed into; a copy would point into the original.
+  ToldDigits(const ToldDigits&) = delete;
+  ToldDigits& operator=(const ToldDigits&) = delete;
 
   // The word of `record`, the next record of the file from 2704 on, as the
   // dump prints it; valid until the next call.
@@ -60,14 +63,18 @@ class ToldDigits {
   // The first byte of this word that has a shared code (MaxWordLength for
   // none), its own or taken over from the previous word.
   int firstShared_ = MaxWordLength;
-  // The previous word held no such byte: it is the last word of certain_.
+  // The previous word held no such byte: it is the last plain word, and
+  // certain_ is only kept from the first word after it that holds one.
   bool lastPlain_ = false;
   int nextRow_ = 0;              // rows opened so far
   std::uint32_t nextStart_ = 0;  // the offset of the next row's one-letter word
   std::uint8_t row_ = FirstIndexLetter;
-  std::uint8_t word_[MaxWordLength] = {};
+  // The word being read and the one before it, in two slots that change
+  // places after every word.
+  std::uint8_t slots_[2][MaxWordLength] = {};
+  std::uint8_t* word_ = slots_[0];
   int length_ = 0;
-  std::uint8_t previous_[MaxWordLength] = {};
+  std::uint8_t* previous_ = slots_[1];
   int previousLength_ = 0;
   std::uint8_t certain_[MaxWordLength] = {};
   int certainLength_ = 0;
