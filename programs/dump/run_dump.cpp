@@ -152,27 +152,35 @@ int Dump::Walk() {
   std::map<std::uint32_t, WordString> named;
   ToldDigits told(file_.Index());
   char utf8[MaxWordLength * MaxUtf8Length];
+  auto show = [&](std::span<const ShownWord> words) {
+    for (const ShownWord& shown : words) {
+      const WordBytes word = shown.Word();
+      switch (mode_) {
+        case Mode::Words: out_.Line(AsText(word)); break;
+        case Mode::Utf8Words: out_.Line(InUtf8(word, utf8)); break;
+        case Mode::Records:
+          out_.Line(std::to_string(shown.Offset) + "  " +
+                    HexBytes(shown.Record, shown.RecordLength) + "  " +
+                    TextForUser(AsText(word), encoding_));
+          break;
+        case Mode::Index:
+          if (starts.Named(shown.Offset)) named[shown.Offset].Assign(word.data(), word.size());
+          break;
+        case Mode::Check: break;
+      }
+    }
+  };
   RecordStream::Step step;
   while ((step = stream.Next()) == RecordStream::Step::Record) {
     const DictionaryRecord& record = stream.Record();
     starts.Note(record.Offset);
-    const WordBytes word = told.Take(record);
-    switch (mode_) {
-      case Mode::Words: out_.Line(AsText(word)); break;
-      case Mode::Utf8Words: out_.Line(InUtf8(word, utf8)); break;
-      case Mode::Records:
-        out_.Line(std::to_string(record.Offset) + "  " +
-                  HexBytes(stream.RecordBytes(), record.Length) + "  " +
-                  TextForUser(AsText(word), encoding_));
-        break;
-      case Mode::Index:
-        if (starts.Named(record.Offset)) named[record.Offset].Assign(word.data(), word.size());
-        break;
-      case Mode::Check: break;
-    }
+    show(told.Take(record, stream.RecordBytes()));
     // Nothing more can reach a failed output.
     if (out_.Failure() != 0) return Finish(DumpExitTrouble);
   }
+  // The words before a damaged record are shown, as they were read.
+  show(told.Finish());
+  if (out_.Failure() != 0) return Finish(DumpExitTrouble);
   if (step == RecordStream::Step::Failed) return Damaged(stream.Outcome());
   if (auto problem = starts.Finish()) {
     return Damaged(ReadOutcome::Damage(problem->Offset, problem->What));

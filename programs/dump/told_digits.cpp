@@ -30,6 +30,9 @@ ToldDigits::ToldDigits(const PairIndex& index) : index_(index) {
     last = start;
   }
   nextStart_ = FirstRecordOffset;
+  held_.reserve(MaxHeldWords);
+  letGo_.reserve(MaxHeldWords);
+  ready_.reserve(MaxHeldWords + 1);
 }
 
 void ToldDigits::NoteRowStart(const DictionaryRecord& record) {
@@ -53,7 +56,10 @@ std::uint8_t ToldDigits::ByOrder(int at, std::uint8_t accented, std::uint8_t dig
   const bool digitAfter = CompareWords(previous, word) < 0;
   word_[at] = accented;
   const bool accentedAfter = CompareWords(previous, word) < 0;
-  if (digitAfter == accentedAfter) return accented;
+  if (digitAfter == accentedAfter) {
+    if (digitAfter && guess_ > at) guess_ = at;
+    return accented;
+  }
   return digitAfter ? digit : accented;
 }
 
@@ -62,6 +68,7 @@ std::uint8_t ToldDigits::Decide(const DictionaryRecord& record, int at, int shar
   const auto digit = static_cast<std::uint8_t>(accented - AccentShift);
   if (at == shared && at < previousLength_ &&
       (previous_[at] == accented || previous_[at] == digit)) {
+    toldByPrevious_ = true;
     return previous_[at] == accented ? digit : accented;
   }
   if (!ordered_ || !rowsTrusted_) return accented;
@@ -126,29 +133,132 @@ void ToldDigits::NoteOrder(int shared) {
   lastPlain_ = true;
 }
 
-WordBytes ToldDigits::Take(const DictionaryRecord& record) {
-  NoteRowStart(record);
+void ToldDigits::Build(const DictionaryRecord& record) {
   length_ = record.Word.Length();
   const int shared = record.Shared;
-  std::memcpy(word_, previous_, static_cast<std::size_t>(shared));
-  std::memcpy(word_ + shared, record.Word.Text() + shared,
-              static_cast<std::size_t>(length_ - shared));
+  // The reader's word, then the shared bytes the previous word has other
+  // than the reader's: up to sameAsRead_ they are the reader's too.
+  static_assert(WordStringCapacity >= MaxWordLength);
+  std::memcpy(word_, record.Word.Text(), MaxWordLength);
+  int same = MaxWordLength;
+  if (shared > sameAsRead_) {
+    std::memcpy(word_ + sameAsRead_, previous_ + sameAsRead_,
+                static_cast<std::size_t>(shared - sameAsRead_));
+    same = sameAsRead_;
+  }
+  wordSameAsRead_ = same;
   // A single-letter record's byte is no tail code.
   const bool singleLetter = record.Length == 1 && shared == 0;
   if (firstShared_ >= shared) firstShared_ = MaxWordLength;
-  if (!singleLetter) {
-    for (int at = shared; at < length_; ++at) {
-      if (!SharesItsCode(word_[at])) continue;
-      if (firstShared_ > at) firstShared_ = at;
-      word_[at] = Decide(record, at, shared);
+  guess_ = MaxWordLength;
+  toldByPrevious_ = false;
+  if (singleLetter) return;
+  for (int at = shared; at < length_; ++at) {
+    if (!SharesItsCode(word_[at])) continue;
+    if (firstShared_ > at) firstShared_ = at;
+    const std::uint8_t read = word_[at];
+    word_[at] = Decide(record, at, shared);
+    if (word_[at] != read && wordSameAsRead_ > at) wordSameAsRead_ = at;
+  }
+}
+
+void ToldDigits::Hold(const DictionaryRecord& record, const std::uint8_t* bytes) {
+  HeldWord& held = held_.emplace_back();
+  held.Offset = record.Offset;
+  held.RecordLength = record.Length;
+  std::memcpy(held.Record, bytes, record.Length);
+  held.Length = static_cast<std::uint8_t>(length_);
+  std::memcpy(held.Bytes, word_, static_cast<std::size_t>(length_));
+}
+
+namespace {
+
+std::uint8_t OtherOfPair(std::uint8_t byte) {
+  return byte >= AccentFirst ? static_cast<std::uint8_t>(byte - AccentShift)
+                             : static_cast<std::uint8_t>(byte + AccentShift);
+}
+
+bool Before(const std::uint8_t* a, int aLength, const std::uint8_t* b, int bLength) {
+  return CompareWords(WordBytes(a, static_cast<std::size_t>(aLength)),
+                      WordBytes(b, static_cast<std::size_t>(bLength))) < 0;
+}
+
+}  // namespace
+
+// The word being read shares fewer bytes than the held byte's position:
+// the reading of that byte after which this word can still follow the
+// last held word is the one, when only one of the two is.
+void ToldDigits::Resolve(int shared) {
+  const int at = heldAt_;
+  const HeldWord& last = held_.back();
+  const std::uint8_t accented = last.Bytes[at];
+  const std::uint8_t digit = OtherOfPair(accented);
+  // This word's byte there was told by the held one's, so it changes with it.
+  const bool follows = shared == at && toldByPrevious_;
+  auto fits = [&](std::uint8_t reading) {
+    std::uint8_t held[MaxWordLength];
+    std::memcpy(held, last.Bytes, last.Length);
+    held[at] = reading;
+    std::uint8_t word[MaxWordLength];
+    std::memcpy(word, word_, static_cast<std::size_t>(length_));
+    if (follows) word[at] = OtherOfPair(reading);
+    if (Before(held, last.Length, word, length_)) return true;
+    if (guess_ >= length_) return false;
+    word[guess_] = OtherOfPair(word[guess_]);
+    return Before(held, last.Length, word, length_);
+  };
+  const std::uint8_t reading = fits(digit) && !fits(accented) ? digit : accented;
+  for (HeldWord& word : held_) word.Bytes[at] = reading;
+  if (previous_[at] != reading && sameAsRead_ > at) sameAsRead_ = at;
+  previous_[at] = reading;
+  LetGo();
+}
+
+std::span<const ShownWord> ToldDigits::Take(const DictionaryRecord& record,
+                                            const std::uint8_t* bytes) {
+  ready_.clear();
+  NoteRowStart(record);
+  Build(record);
+  const int shared = record.Shared;
+  if (!held_.empty()) {
+    if (shared > heldAt_ && held_.size() < MaxHeldWords) {
+      Hold(record, bytes);
+    } else {
+      Resolve(shared);
+      // Read again after the word before it as it now stands.
+      Build(record);
     }
+  }
+  const bool shownNow = held_.empty() && guess_ >= length_;
+  if (held_.empty() && !shownNow) {
+    heldAt_ = guess_;
+    Hold(record, bytes);
   }
   NoteOrder(shared);
   // The word becomes the previous one; the slot of the one before takes
   // the next word.
   std::swap(previous_, word_);
   previousLength_ = length_;
-  return WordBytes(previous_, static_cast<std::size_t>(previousLength_));
+  sameAsRead_ = wordSameAsRead_;
+  if (shownNow) {
+    ready_.push_back({record.Offset, record.Length, bytes, static_cast<std::uint8_t>(length_),
+                      previous_});
+  }
+  return ready_;
+}
+
+void ToldDigits::LetGo() {
+  letGo_.swap(held_);
+  held_.clear();
+  for (const HeldWord& word : letGo_) {
+    ready_.push_back({word.Offset, word.RecordLength, word.Record, word.Length, word.Bytes});
+  }
+}
+
+std::span<const ShownWord> ToldDigits::Finish() {
+  ready_.clear();
+  LetGo();
+  return ready_;
 }
 
 }  // namespace lexiform

@@ -193,8 +193,8 @@ TEST_F(DumpTest, DigitsComeBackWhereTheIndexAndOrderTellThem) {
     if (letter == 'a') {
       // Second byte: digits before the words of column a, an accented e
       // past entry (a, b). A 4 there shares its code with \x84 (a-umlaut),
-      // which would stand among the words of column a: nothing tells them
-      // apart, and the reader's letter stays.
+      // which would stand among the words of column a: the word after it,
+      // which could not follow "a\x84-formaat", tells it.
       for (const char* w : {"a-b", "a1-locatie", "a2", "a4-formaat", "a7'tje", "aa", "a\x82n"}) {
         words.emplace_back(w);
       }
@@ -209,10 +209,7 @@ TEST_F(DumpTest, DigitsComeBackWhereTheIndexAndOrderTellThem) {
   const std::string dict = Compile(list);
   BinaryRun dump = Dump({dict});
   ASSERT_EQ(dump.ExitStatus, 0) << dump.Err;
-  std::vector<std::string> expected = words;
-  std::replace(expected.begin(), expected.end(), std::string("a4-formaat"),
-               std::string("a\x84-formaat"));
-  EXPECT_EQ(dump.Out, testing::ListText(expected));
+  EXPECT_EQ(dump.Out, list);
   EXPECT_EQ(Bytes(Compile(dump.Out, "again.dic")), Bytes(dict));
   BinaryRun utf8 = Dump({"--utf8", dict});
   EXPECT_NE(utf8.Out.find("\n1st\n7up\n"), std::string::npos) << utf8.Out;
