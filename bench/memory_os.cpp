@@ -58,7 +58,7 @@ Status IdentifyPath(const char*, bool, FileIdentity*) { return ENOENT; }
 
 Status ReadLink(const char*, char*, std::uint16_t, std::uint16_t*) { return EINVAL; }
 
-Status MayWrite(const char*) { return ENOENT; }
+Status MayWrite(WritableName) { return ENOENT; }
 
 Status Rename(const char*, const char*) { return 0; }
 

@@ -199,8 +199,8 @@ Status PosixRemove(const char* name) {
   return 0;
 }
 
-Status PosixMayWrite(const char* name) {
-  if (::faccessat(AT_FDCWD, name, W_OK, AT_EACCESS) != 0) return Errno();
+Status PosixMayWrite(WritableName name) {
+  if (::faccessat(AT_FDCWD, name.Name, W_OK, AT_EACCESS) != 0) return Errno();
   return 0;
 }
 
@@ -378,6 +378,8 @@ Status PosixSync(OsHandle handle) {
   return 0;
 }
 
+// By name: a table filled by position would compile with two services of
+// one type (Remove, MayWrite) changed round.
 const OsFileServices kPosixServices = {
     .Open = PosixOpen,
     .Create = PosixCreate,

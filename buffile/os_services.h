@@ -67,6 +67,14 @@ inline constexpr OsHandle StandardErrorHandle = 2;
 // The six characters at the end of a name that CreateUnique replaces.
 inline constexpr char UniqueNameMark[] = "XXXXXX";
 
+// The name MayWrite asks about. A type of its own, taken from the name as it
+// is, so that MayWrite and Remove, which both take a name, cannot be given
+// one for the other.
+struct WritableName {
+  WritableName(const char* name) : Name(name) {}  // NOLINT: converts on purpose
+  const char* Name;
+};
+
 // Positions are 32-bit: no read or write moves a handle's position past
 // the largest 32-bit value; one that would fails with EOVERFLOW. A handle
 // that is closed or was never opened has no position of the table's own:
@@ -114,7 +122,7 @@ struct OsFileServices {
   Status (*Remove)(const char* name);
   // Whether the process, by its effective identity, may open the named
   // file for writing: 0, or the error such an open would meet.
-  Status (*MayWrite)(const char* name);
+  Status (*MayWrite)(WritableName name);
   // Null, or a table by handle that tells the position of an open handle
   // without a call: the entry holds the position plus one, as Seek would
   // report it for a zero move from the current position. An entry of 0,

@@ -12,7 +12,6 @@ namespace lexiform {
 
 using Status = std::int16_t;
 
-inline constexpr Status BufStatusOk = 0;
 // Nothing more to hand out: the end of the file was reached.
 inline constexpr Status BufStatusEof = -1;
 // The start of the file was reached while stepping back.

@@ -16,6 +16,11 @@ inline constexpr std::uint8_t FirstIndexLetter = 'a';
 inline constexpr std::uint8_t LastIndexLetter = 'z';
 inline constexpr int IndexLetters = 26;
 inline constexpr int PairIndexEntries = IndexLetters * IndexLetters;
+
+// Whether `byte` is one of the letters a to z, which have a row and a column.
+constexpr bool IsIndexLetter(std::uint8_t byte) {
+  return static_cast<std::uint8_t>(byte - FirstIndexLetter) < IndexLetters;
+}
 inline constexpr int PairIndexEntrySize = 4;
 // Bytes of the header, which is the PairIndex.
 inline constexpr int PairIndexSize = PairIndexEntries * PairIndexEntrySize;
@@ -31,6 +36,8 @@ inline constexpr std::uint8_t MaxWordLength = 30;
 // word's byte OR 0x80), 0x21 a plural record, 0x00 to 0x1D the prefix
 // length of a front-coded record.
 inline constexpr std::uint8_t SingleLetterFlag = 0x80;
+// A byte with the single-letter flag taken off.
+inline constexpr std::uint8_t LowSevenBits = 0x7F;
 inline constexpr std::uint8_t PluralRecord = 0x21;
 inline constexpr std::uint8_t MaxPrefixLength = MaxWordLength - 1;
 // The word whose one-byte record opens every dictionary.
@@ -72,6 +79,10 @@ struct PairIndex {
 
   static int EntryNumber(std::uint8_t row, std::uint8_t column) {
     return (row - FirstIndexLetter) * IndexLetters + (column - FirstIndexLetter);
+  }
+  // The file offset of the entry, which is its offset in the header.
+  static std::uint32_t EntryOffset(std::uint8_t row, std::uint8_t column) {
+    return static_cast<std::uint32_t>(EntryNumber(row, column) * PairIndexEntrySize);
   }
   std::uint32_t Get(std::uint8_t row, std::uint8_t column) const {
     const std::uint8_t* entry = Bytes.data() + EntryNumber(row, column) * PairIndexEntrySize;

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <utility>
 
+#include "buffile/block_cursor.h"
 #include "dictionary/writer/shared_prefix.h"
 #include "dictionary/writer/word_record.h"
 #include "driver/driver_state.h"
@@ -15,30 +16,8 @@ namespace {
 
 constexpr int LineFeedByte = 0x0A;
 
-// The output block's free space, as BufReserve would hand it out, with the
-// bytes built there and not yet committed.
-class RecordRoomCursor {
- public:
-  explicit RecordRoomCursor(FileBlock* block) : block_(block) { Reload(); }
-  // A record is built in place when BufReserve(RecordRoom) would give room.
-  bool HasRoom() const { return end_ - at_ > RecordRoom; }
-  std::uint8_t* At() const { return at_; }
-  void Advance(int bytes) { at_ += bytes; }
-  // Hands the bytes built to the block, as BufCommit.
-  void Commit() {
-    BufCommit(block_, static_cast<std::uint16_t>(at_ - (BlockBytes(block_) + block_->Pos)));
-  }
-  // After the block was written through directly.
-  void Reload() {
-    at_ = BlockBytes(block_) + block_->Pos;
-    end_ = at_ + block_->Remaining;
-  }
-
- private:
-  FileBlock* block_;
-  std::uint8_t* at_ = nullptr;
-  std::uint8_t* end_ = nullptr;
-};
+// A record is built in place when BufReserve(RecordRoom) would give room.
+bool HasRecordRoom(const WriteCursor& room) { return room.Free() > RecordRoom; }
 
 }  // namespace
 
@@ -53,7 +32,7 @@ class RecordRoomCursor {
   std::uint8_t recordSize = Loop.RecordSize;
   Status status = 0;
   LoweredLineReader lines(Loop.Input);
-  RecordRoomCursor room(output);
+  WriteCursor room(output);
   LoopStop stop = LoopStop::EndOfList;
   for (;;) {
     status = lines.Next(*line);
@@ -95,7 +74,7 @@ class RecordRoomCursor {
       }
       IndexWordAt(Builder, *line, JoinHalves(low, high));
     }
-    if (room.HasRoom()) [[likely]] {
+    if (HasRecordRoom(room)) [[likely]] {
       const int size = BuildRecordInRoom(*line, length, shared, previousLength, room.At());
       if (size < 0) {
         room.Advance(1);

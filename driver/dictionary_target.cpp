@@ -1,6 +1,7 @@
 #include "driver/dictionary_target.h"
 
 #include "buffile/buf_attach.h"
+#include "buffile/file_name.h"
 #include "dictionary/dictionary_format.h"
 #include "dictionary/reader/index_check.h"
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "buffile/file_block.h"
+#include "buffile/os_services.h"
 #include "buffile/word_string.h"
 #include "wordlist/list_file.h"
 
@@ -12,7 +13,8 @@ namespace lexiform {
 // The dictionary goes through a block of the same size as the word list.
 inline constexpr std::uint16_t DriverBlockSize = ListBlockSize;
 // BufOpen mode of the dictionary: create (or truncate) and write.
-inline constexpr std::uint8_t DictionaryMode = 5;
+inline constexpr std::uint8_t DictionaryMode = ModeCreate | AccessWrite;
+static_assert(DictionaryMode == 5);
 // Counted words between two progress displays.
 inline constexpr std::uint8_t ProgressEvery = 92;
 

@@ -16,7 +16,7 @@
 #include "driver/console.h"
 #include "driver/dictionary_target.h"
 #include "driver/driver_state.h"
-#include "wordlist/file_name.h"
+#include "buffile/file_name.h"
 #include "wordlist/lowered_line.h"
 #include "wordlist/word_acceptance.h"
 
@@ -276,7 +276,7 @@ int Run::Complete() {
   DriverState& s = state_;
   if (!console_.Closing(s.WordCount)) return ConsoleFailed();
   // Everything of the list has been read; its close cannot lose anything.
-  s.Status = BufClose(s.InputFile);
+  BufClose(s.InputFile);
   // The last row's remaining columns take the last record's offset.
   s.Status = IndexLastRecord(builder_, s.OutputFile, s.LastRecordSize);
   if (s.Status != 0) return CouldNotWrite(s.Status);

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "wordlist/file_name.h"
+#include "buffile/file_name.h"
 
 namespace lexiform {
 

@@ -7,6 +7,7 @@
 // lowered_line_inline.h, which it includes at its end.
 #pragma once
 
+#include "buffile/block_cursor.h"
 #include "buffile/byte_vector.h"
 #include "buffile/file_block.h"
 #include "buffile/status.h"
@@ -20,39 +21,27 @@ namespace lexiform {
 inline Status ReadLoweredLine(FileBlock* Block, WordString& Line);
 
 // ReadLoweredLine for a loop over many lines: the reader keeps the read
-// position in itself rather than in the block, so that a line's bytes,
-// stored through a pointer, do not make the next line wait for the
-// block's position to be loaded again. The block is brought up to date by
-// Sync() and by every read that needs more than the buffered bytes; while
-// a reader is in use, nothing else may use its block. The line end is
-// the one LineEnd holds when the reader is made.
+// position in a ReadCursor (buffile/block_cursor.h) rather than in the
+// block, so that a line's bytes, stored through a pointer, do not make the
+// next line wait for the block's position to be loaded again. The block is
+// brought up to date by Sync() and by every read that needs more than the
+// buffered bytes; while a reader is in use, nothing else may use its block.
+// The line end is the one LineEnd holds when the reader is made.
 class LoweredLineReader {
  public:
   explicit LoweredLineReader(FileBlock* Block)
-      : block_(Block), end_(byte_vector::Splat(LineEnd[0])), second_(LineEnd[1]) {
-    Reload();
-  }
+      : cursor_(Block), end_(byte_vector::Splat(LineEnd[0])), second_(LineEnd[1]) {}
   // ReadLoweredLine(Block, Line).
   inline Status Next(WordString& Line);
   // Leaves the block as the reads so far would have left it.
-  void Sync() {
-    block_->Pos = static_cast<std::uint16_t>(next_ - BlockBytes(block_));
-    block_->Remaining = static_cast<std::uint16_t>(remaining_);
-  }
+  void Sync() { cursor_.Sync(); }
 
  private:
-  void Reload() {
-    next_ = BlockBytes(block_) + block_->Pos;
-    remaining_ = block_->Remaining;
-  }
-
-  FileBlock* block_;
+  ReadCursor cursor_;
   // Kept, as the bytes stored into a line might otherwise be taken to
   // change LineEnd.
   ByteVector end_;
   std::uint8_t second_;
-  const std::uint8_t* next_ = nullptr;
-  int remaining_ = 0;
 };
 
 // The same by the plain steps: BufReadLineSpill, which scans byte by byte,

@@ -43,8 +43,8 @@ static_assert(LineMax >= LineWindowSize && WordStringCapacity >= LineWindowSize)
 inline Status LoweredLineReader::Next(WordString& Line) {
   namespace bv = byte_vector;
   using lowered_line::Lowered;
-  if (remaining_ > LineWindowSize) [[likely]] {
-    const std::uint8_t* next = next_;
+  if (cursor_.Remaining() > LineWindowSize) [[likely]] {
+    const std::uint8_t* next = cursor_.Next();
     const ByteVector end = end_;
     const ByteVector text = bv::Load(next);
     bv::Store(Line.Text(), Lowered(text));
@@ -64,16 +64,15 @@ inline Status LoweredLineReader::Next(WordString& Line) {
     if (length >= 0) [[likely]] {
       int used = length + 1;
       if (next[length + 1] == second_) [[likely]] ++used;
-      next_ = next + used;
-      remaining_ -= used;
+      cursor_.Take(used);
       Line.Bytes[0] = static_cast<std::uint8_t>(length);
       return 0;
     }
   }
-  Sync();
-  const Status status = BufReadLine(block_, Line.Bytes, LineMax);
+  cursor_.Sync();
+  const Status status = BufReadLine(cursor_.Block(), Line.Bytes, LineMax);
   LowerCaseAscii(Line);
-  Reload();
+  cursor_.Reload();
   return status;
 }
 

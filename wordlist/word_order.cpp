@@ -12,7 +12,7 @@ namespace {
 
 constexpr bool FoldsToLetter(int byte) {
   const std::uint8_t folded = AccentFoldTable[byte];
-  return folded >= FirstIndexLetter && folded <= LastIndexLetter;
+  return IsIndexLetter(folded);
 }
 
 // The first byte of the key: rows a to z as 0 to 25, then the first bytes

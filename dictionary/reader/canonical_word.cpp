@@ -3,13 +3,13 @@
 #include <cstdint>
 
 #include "dictionary/dictionary_format.h"
+#include "dictionary/reader/canonical_word_inline.h"
 #include "dictionary/reader/tail_decoder.h"
 
 namespace lexiform {
 
 namespace {
 
-constexpr std::uint8_t kLowSevenBits = 0x7F;
 
 std::uint8_t Byte(char c) { return static_cast<std::uint8_t>(c); }
 
@@ -17,15 +17,9 @@ std::uint8_t Byte(char c) { return static_cast<std::uint8_t>(c); }
 
 std::string CanonicalOfReadWord(std::string_view read) {
   std::string out(read);
-  if (out.size() == 1) {
-    out[0] = static_cast<char>(Byte(out[0]) & kLowSevenBits);
-    return out;
-  }
-  for (char& c : out) {
-    if (Byte(c) >= AccentFirst && Byte(c) <= AccentLast) {
-      c = static_cast<char>(Byte(c) - AccentShift);
-    }
-  }
+  if (out.empty()) return out;
+  auto* bytes = reinterpret_cast<std::uint8_t*>(out.data());
+  CanonicalOfReadBytes(bytes, static_cast<int>(out.size()), bytes);
   return out;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 #include "dictionary/accent_fold.h"
 
@@ -10,15 +11,19 @@ namespace lexiform {
 
 namespace {
 
+// Tail codes from 0x41 to 0x58 stand for the bytes 0x91 to 0xA8; the two
+// capitals above them stand for nothing the compiler writes.
+constexpr std::uint8_t kFirstUnwrittenCode = 'Y';
+constexpr std::uint8_t kLastUnwrittenCode = 'Z';
+
+}  // namespace
+
+namespace {
+
 constexpr std::uint8_t kSecondIndexLetter = FirstIndexLetter + 1;
-constexpr std::uint8_t kLowSevenBits = 0x7F;
 constexpr std::uint8_t kFirstCapital = 'A';
 constexpr std::uint8_t kLastCapital = 'Z';
 constexpr char kAllZeroText[] = "the index is all zero: the compiler did not finish the file";
-
-std::uint32_t EntryOffset(std::uint8_t row, std::uint8_t column) {
-  return static_cast<std::uint32_t>(PairIndex::EntryNumber(row, column) * PairIndexEntrySize);
-}
 
 // Formatted, not concatenated: GCC 12 at -O3 warns (-Wstringop-overflow)
 // about the inlined concatenation of short strings.
@@ -46,8 +51,6 @@ enum class LeadByte {
   High,    // the byte 0xE1 to 0xFA
   Either,  // both readings fit the records and the entries so far
 };
-
-bool IsLetter(std::uint8_t byte) { return byte >= FirstIndexLetter && byte <= LastIndexLetter; }
 
 // The index as the documented rules fill it, one record at a time.
 class ExpectedIndex {
@@ -97,12 +100,12 @@ void ExpectedIndex::NoteSingle(const DictionaryRecord& record) {
   std::uint8_t byte = record.Word[0];
   bool opens = Opens(AccentFold(byte));
   // The seed is the letter "a" whatever the list holds.
-  bool highLetter = IsLetter(byte) && record.Offset != FirstRecordOffset;
+  bool highLetter = IsIndexLetter(byte) && record.Offset != FirstRecordOffset;
   if (record.CertainLead == 0 || highLetter) {
     // The record is also that of the byte XOR 0x80, unless that would be
     // a capital.
     std::uint8_t other = byte ^ SingleLetterFlag;
-    std::uint8_t low = other & kLowSevenBits;
+    std::uint8_t low = other & LowSevenBits;
     bool otherPossible = other >= SingleLetterFlag || low < kFirstCapital || low > kLastCapital;
     bool disagree = otherPossible && Opens(AccentFold(other)) != opens;
     if (disagree) opens = actual_.Get(nextRow_, FirstIndexLetter) == record.Offset;
@@ -179,7 +182,7 @@ std::optional<DictionaryProblem> EntryStartCheck::Finish() {
     if (problem || value == 0 || !std::binary_search(missed_.begin(), missed_.end(), value)) {
       return;
     }
-    problem = DictionaryProblem{EntryOffset(r, c), EntryName(r, c) + " holds " +
+    problem = DictionaryProblem{PairIndex::EntryOffset(r, c), EntryName(r, c) + " holds " +
                                                        std::to_string(value) +
                                                        ", which is not the start of a record"};
   });
@@ -233,7 +236,7 @@ std::optional<DictionaryProblem> IndexCheck::Finish() {
     std::uint32_t want = expected_->Table().Get(r, c);
     std::uint32_t have = index_.Get(r, c);
     if (problem || want == have) return;
-    problem = DictionaryProblem{EntryOffset(r, c), EntryName(r, c) + " holds " + describe(have) +
+    problem = DictionaryProblem{PairIndex::EntryOffset(r, c), EntryName(r, c) + " holds " + describe(have) +
                                                        ", but the records put " + describe(want) +
                                                        " there"};
   });
@@ -262,7 +265,7 @@ std::optional<DictionaryProblem> CheckHeader(const PairIndex& index,
     std::uint32_t value = index.Get(r, c);
     if (problem || value == 0) return;
     auto fail = [&](const std::string& what) {
-      problem = DictionaryProblem{EntryOffset(r, c),
+      problem = DictionaryProblem{PairIndex::EntryOffset(r, c),
                                   EntryName(r, c) + " holds " + std::to_string(value) + what};
     };
     if (value < FirstRecordOffset) {
@@ -280,12 +283,34 @@ std::optional<DictionaryProblem> CheckHeader(const PairIndex& index,
   return problem;
 }
 
+std::optional<DictionaryProblem> UnwrittenTailCode(const DictionaryRecord& record,
+                                                   const std::uint8_t* bytes) {
+  // A front-coded record: the prefix byte, then the tail.
+  if (record.Length < 2 || bytes[0] > MaxPrefixLength) return std::nullopt;
+  for (int i = 1; i < record.Length; ++i) {
+    const std::uint8_t code = bytes[i] & LowSevenBits;
+    if (code >= kFirstUnwrittenCode && code <= kLastUnwrittenCode) {
+      char what[96];
+      std::snprintf(what, sizeof what,
+                    "the tail code 0x%02X is a capital, which the compiler lowers and never writes",
+                    code);
+      return DictionaryProblem{record.Offset + static_cast<std::uint64_t>(i), what};
+    }
+  }
+  return std::nullopt;
+}
+
 ReadOutcome CheckDictionary(DictionaryFile& file) {
   RecordStream stream(file.Block());
   stream.Start(FirstRecordOffset, true);
   IndexCheck check(file.Index());
   RecordStream::Step step;
-  while ((step = stream.Next()) == RecordStream::Step::Record) check.Note(stream.Record());
+  while ((step = stream.Next()) == RecordStream::Step::Record) {
+    if (auto problem = UnwrittenTailCode(stream.Record(), stream.RecordBytes())) {
+      return ReadOutcome::Damage(problem->Offset, problem->What);
+    }
+    check.Note(stream.Record());
+  }
   if (step == RecordStream::Step::Failed) return stream.Outcome();
   if (auto problem = check.Finish()) return ReadOutcome::Damage(problem->Offset, problem->What);
   return {};

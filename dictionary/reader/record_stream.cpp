@@ -41,9 +41,16 @@ Status RecordStream::Start(std::uint32_t offset, bool positioned) {
   current_ = 0;
   at_ = offset;
   outcome_ = ReadOutcome{};
-  if (positioned) return 0;
-  return BufSeekRead(block_, SeekFromStart, static_cast<std::uint16_t>(offset & 0xFFFF),
-                     static_cast<std::uint16_t>(offset >> 16));
+  if (positioned) {
+    cursor_.Reload();
+    return 0;
+  }
+  cursor_.Sync();
+  const Status status =
+      BufSeekRead(block_, SeekFromStart, static_cast<std::uint16_t>(offset & 0xFFFF),
+                  static_cast<std::uint16_t>(offset >> 16));
+  cursor_.Reload();
+  return status;
 }
 
 RecordStream::Step RecordStream::Fail(std::string what) {
@@ -51,8 +58,10 @@ RecordStream::Step RecordStream::Fail(std::string what) {
   return Step::Failed;
 }
 
-bool RecordStream::Byte(std::uint8_t& byte, bool first) {
+bool RecordStream::ByteFromBlock(std::uint8_t& byte, bool first) {
+  cursor_.Sync();
   Status status = BufGetChar(block_, &byte);
+  cursor_.Reload();
   if (status == 0) {
     bytes_[taken_++] = byte;
     return true;
@@ -141,10 +150,6 @@ RecordStream::Step RecordStream::Next() {
     if (Step step = DecodeFrontCoded(first); step != Step::Record) return step;
   } else {
     return Fail("the byte " + Hex(first) + " begins no kind of record");
-  }
-  if (at_ + static_cast<std::uint64_t>(taken_) > MaxDictionarySize + 1) {
-    outcome_ = ReadOutcome::Damage(MaxDictionarySize, FileTooLargeText);
-    return Step::Failed;
   }
   record.Offset = static_cast<std::uint32_t>(at_);
   record.Length = static_cast<std::uint8_t>(taken_);

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <string>
 
+#include "buffile/block_cursor.h"
 #include "buffile/file_block.h"
 #include "buffile/word_string.h"
 #include "dictionary/dictionary_format.h"
@@ -74,8 +75,12 @@ extern const char FileTooLargeText[];
 class RecordStream {
  public:
   // Reads from `block`, a dictionary open for reading, whose read position
-  // the stream moves.
-  explicit RecordStream(FileBlock* block) : block_(block) {}
+  // the stream moves: it keeps the position in a ReadCursor and leaves the
+  // block up to date when it ends.
+  explicit RecordStream(FileBlock* block) : block_(block), cursor_(block) {}
+  ~RecordStream() { cursor_.Sync(); }
+  RecordStream(const RecordStream&) = delete;
+  RecordStream& operator=(const RecordStream&) = delete;
 
   // Reads on from `offset`, with no word before the first record there
   // (right for the seed at 2704 and for every single-letter record).
@@ -97,13 +102,15 @@ class RecordStream {
 
  private:
   // One byte of the record; false at the end of the file or on an error,
-  // which then stands in outcome_.
-  bool Byte(std::uint8_t& byte, bool first);
+  // which then stands in outcome_. The buffered bytes are taken inline.
+  inline bool Byte(std::uint8_t& byte, bool first);
+  bool ByteFromBlock(std::uint8_t& byte, bool first);
   Step Fail(std::string what);
   bool Append(const std::uint8_t* bytes, int count, bool overlaps);
   Step DecodeFrontCoded(std::uint8_t prefix);
 
   FileBlock* block_;
+  ReadCursor cursor_;
   std::uint64_t at_ = 0;  // offset of the record being read
   int taken_ = 0;         // bytes of it read so far
   std::uint8_t bytes_[1 + 2 * MaxWordLength] = {};
@@ -118,3 +125,5 @@ class RecordStream {
 };
 
 }  // namespace lexiform
+
+#include "dictionary/reader/record_stream_inline.h"

@@ -17,12 +17,8 @@ constexpr std::uint8_t kLastAccentCode = AccentLast - AccentShift;
 // Codes from here to kLastAccentCode would be capitals as raw bytes; the
 // compiler never leaves a capital in a word, so they can only be accents.
 constexpr std::uint8_t kFirstCapitalCode = 'A';
-// Single-letter records whose low seven bits are a capital.
-constexpr std::uint8_t kFirstCapitalRecord = 'A' | SingleLetterFlag;
-constexpr std::uint8_t kLastCapitalRecord = 'Z' | SingleLetterFlag;
 constexpr std::uint8_t kFirstLetterRecord = 'a' | SingleLetterFlag;
 constexpr std::uint8_t kLastLetterRecord = 'z' | SingleLetterFlag;
-constexpr std::uint8_t kLowSevenBits = 0x7F;
 
 CodeMeaning Single(std::uint8_t byte, bool overlaps) {
   return CodeMeaning{{byte, 0, 0, 0}, 1, overlaps};
@@ -63,17 +59,11 @@ const std::array<CodeMeaning, SingleLetterFlag> kMeanings = [] {
 
 }  // namespace
 
-CodeMeaning MeaningOfTailCode(std::uint8_t code) { return kMeanings[code & 0x7F]; }
-
-std::uint8_t LetterOfSingleRecord(std::uint8_t record) {
-  if (record >= AccentFirst && record <= AccentLast) return record;
-  if (record >= kFirstCapitalRecord && record <= kLastCapitalRecord) return record;
-  return static_cast<std::uint8_t>(record & kLowSevenBits);
-}
+CodeMeaning MeaningOfTailCode(std::uint8_t code) { return kMeanings[code & LowSevenBits]; }
 
 bool SingleRecordOverlaps(std::uint8_t record) {
   if (record >= kFirstLetterRecord && record <= kLastLetterRecord) return false;
-  return !(record >= kFirstCapitalRecord && record <= kLastCapitalRecord);
+  return !(record >= FirstCapitalRecord && record <= LastCapitalRecord);
 }
 
 }  // namespace lexiform

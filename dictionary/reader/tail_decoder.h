@@ -13,6 +13,8 @@
 
 #include <cstdint>
 
+#include "dictionary/single_letter_record.h"
+
 namespace lexiform {
 
 // Longest group of bytes one code stands for ("able").
@@ -29,12 +31,6 @@ struct CodeMeaning {
 
 // `code` is a tail byte with the end-of-word flag taken off (below 0x80).
 CodeMeaning MeaningOfTailCode(std::uint8_t code);
-
-// The one byte of the word that a single-letter record (0x80 and above)
-// stands for: r itself for the accented bytes 0x80 to 0xA8 and for 0xC1 to
-// 0xDA (r AND 0x7F would be a capital, which no word holds); r AND 0x7F
-// otherwise, so that 0xE1 to 0xFA are the letters a to z.
-std::uint8_t LetterOfSingleRecord(std::uint8_t record);
 
 // False only where the record cannot stand for any other byte: the letters
 // a to z (taken to be letters, not the bytes 0xE1 to 0xFA) and 0xC1 to 0xDA.

@@ -8,6 +8,7 @@
 
 #include "dictionary/accent_fold.h"
 #include "dictionary/reader/canonical_word.h"
+#include "dictionary/reader/canonical_word_inline.h"
 
 namespace lexiform {
 
@@ -17,22 +18,8 @@ namespace {
 using ColumnMask = std::uint32_t;
 static_assert(IndexLetters <= 32);
 
-constexpr std::uint8_t kLowSevenBits = 0x7F;
 constexpr std::uint64_t kHashBasis = 1469598103934665603ull;
 constexpr std::uint64_t kHashPrime = 1099511628211ull;
-
-bool IsIndexLetter(std::uint8_t byte) {
-  return byte >= FirstIndexLetter && byte <= LastIndexLetter;
-}
-
-// The canonical form of a word of two or more bytes, byte by byte.
-constexpr std::array<std::uint8_t, 256> kCanonicalByte = [] {
-  std::array<std::uint8_t, 256> table{};
-  for (int b = 0; b < 256; ++b) {
-    table[b] = static_cast<std::uint8_t>(b >= AccentFirst && b <= AccentLast ? b - AccentShift : b);
-  }
-  return table;
-}();
 
 // Room for a canonical form: a WordString's, though a rebuilt word has at
 // most 30 bytes.
@@ -41,13 +28,7 @@ constexpr std::size_t kCanonicalRoom = WordStringCapacity;
 // The canonical form of a rebuilt word into `out` (kCanonicalRoom bytes);
 // its length.
 int CanonicalOfRecord(const WordString& word, std::uint8_t* out) {
-  int length = word.Length();
-  if (length == 1) {
-    out[0] = word[0] & kLowSevenBits;
-    return 1;
-  }
-  for (int i = 0; i < length; ++i) out[i] = kCanonicalByte[word[i]];
-  return length;
+  return CanonicalOfReadBytes(word.Text(), word.Length(), out);
 }
 
 // The other canonical form of a word whose first byte, 0x80 to 0xA8, is a
@@ -60,7 +41,7 @@ int OtherCanonical(const DictionaryRecord& record, std::uint8_t* canonical) {
       lead > AccentLast) {
     return 0;
   }
-  canonical[0] = lead & kLowSevenBits;
+  canonical[0] = lead & LowSevenBits;
   return record.Word.Length();
 }
 
@@ -143,17 +124,13 @@ class WordTable {
   std::size_t unfound_ = 0;
 };
 
-std::uint32_t EntryOffset(std::uint8_t row, std::uint8_t column) {
-  return static_cast<std::uint32_t>(PairIndex::EntryNumber(row, column) * PairIndexEntrySize);
-}
-
 ReadOutcome BadRowStart(std::uint8_t row, std::uint32_t value, const char* what) {
   // Formatted, not concatenated: GCC 12 at -O3 warns (-Wstringop-overflow)
   // about the inlined concatenation of short strings.
   char text[96];
   std::snprintf(text, sizeof text, "index entry (%c, a) holds %u, which is not %s", row,
                 static_cast<unsigned>(value), what);
-  return ReadOutcome::Damage(EntryOffset(row, FirstIndexLetter), text);
+  return ReadOutcome::Damage(PairIndex::EntryOffset(row, FirstIndexLetter), text);
 }
 
 ReadOutcome NotARecordStart(std::uint8_t row, std::pair<std::uint32_t, std::uint8_t> start) {
@@ -161,7 +138,7 @@ ReadOutcome NotARecordStart(std::uint8_t row, std::pair<std::uint32_t, std::uint
   std::snprintf(text, sizeof text, "index entry (%c, %c) holds %u, which is not the start of a record",
                 row, FirstIndexLetter + start.second, static_cast<unsigned>(start.first));
   return ReadOutcome::Damage(
-      EntryOffset(row, static_cast<std::uint8_t>(FirstIndexLetter + start.second)), text);
+      PairIndex::EntryOffset(row, static_cast<std::uint8_t>(FirstIndexLetter + start.second)), text);
 }
 
 // Every record from the first one.

@@ -23,9 +23,6 @@
 
 namespace lexiform {
 
-// Message of the too-long condition; the word follows.
-inline constexpr char WordTooLongMessage[] = "Word is too long: ";
-
 struct IndexBuilder {
   PairIndex Index;
   std::uint8_t NextRow = FirstIndexLetter;  // the row the next one-letter word opens
@@ -47,8 +44,9 @@ void IndexEntries(IndexBuilder& Builder, const WordString& Word);
 
 // Notes `Word` (lower-cased, whole, before its record is written), whose
 // record will begin at the output's current write position. Returns false
-// only for a word longer than 30 bytes, which changes no entry; the caller
-// reports it with WordTooLongMessage and ends the run. A failed BufTell
+// only for a word longer than 30 bytes, which changes no entry; the
+// compiler never hands it one (its line reader skips such lines) and ends
+// the run without a message if it did. A failed BufTell
 // does not stop the word: its entries get the previous word's offset, and
 // the failure is kept in LastTellStatus.
 inline bool IndexWord(IndexBuilder& Builder, const WordString& Word,

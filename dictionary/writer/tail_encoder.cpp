@@ -27,10 +27,6 @@ constexpr int ThreeLetters = 3;
 constexpr int ThreeLetterEntries = IndexLetters * IndexLetters * IndexLetters;
 constexpr int ThreeLetterLengthShift = 24;
 
-constexpr bool IsLetter(std::uint8_t c) {
-  return static_cast<std::uint8_t>(c - FirstIndexLetter) < IndexLetters;
-}
-
 // Flags the last code, or makes the code of an empty tail.
 constexpr int FinishCode(std::uint8_t* out, int n) {
   if (n == 0) {
@@ -191,7 +187,7 @@ constexpr int CodeByRules(const std::uint8_t* tail, int length, std::uint8_t* ou
     if (c >= AccentFirst) {
       if (c > AccentLast) return -1;
       out[n++] = static_cast<std::uint8_t>(c - AccentShift);
-    } else if (n > 0 && c == out[n - 1] && IsLetter(c)) {
+    } else if (n > 0 && c == out[n - 1] && IsIndexLetter(c)) {
       // Only a plain letter equals a letter: a token, a doubled-letter code
       // and a lowered accented byte are none.
       out[n - 1] = static_cast<std::uint8_t>(c - DoubledLetterBase);
@@ -216,7 +212,7 @@ constinit const std::array<std::uint16_t, ShortTailEntries> tail_table::ShortTai
     for (int second = 0; second <= AccentLast; ++second) {
       const std::uint8_t pair[ShortTailMax] = {static_cast<std::uint8_t>(first),
                                                static_cast<std::uint8_t>(second)};
-      const bool doubled = first == second && first >= FirstIndexLetter && first <= LastIndexLetter;
+      const bool doubled = first == second && IsIndexLetter(first);
       codes[ShortTailIndex(pair, 2)] = static_cast<std::uint16_t>(
           doubled ? (first - DoubledLetterBase) | EndOfWordFlag
                   : PlainCode(first) | (PlainCode(second) | EndOfWordFlag) << 8);
@@ -286,7 +282,7 @@ constexpr int kLettersByTables = 4;
 
 bool AllLetters(const std::uint8_t* tail, int length) {
   for (int k = 0; k < length; ++k) {
-    if (!IsLetter(tail[k])) return false;
+    if (!IsIndexLetter(tail[k])) return false;
   }
   return true;
 }

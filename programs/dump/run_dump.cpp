@@ -1,6 +1,8 @@
 #include "programs/dump/run_dump.h"
 
+#include <array>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <string>
 #include <string_view>
@@ -8,10 +10,12 @@
 #include "dictionary/reader/dictionary_file.h"
 #include "dictionary/reader/index_check.h"
 #include "dictionary/reader/record_stream.h"
+#include "buffile/file_name.h"
 #include "cli/argument_scan.h"
 #include "cli/line_output.h"
 #include "cli/messages.h"
-#include "wordlist/file_name.h"
+#include "programs/dump/told_digits.h"
+#include "wordlist/code_page.h"
 
 namespace lexiform {
 
@@ -55,6 +59,42 @@ std::string HexBytes(const std::uint8_t* bytes, int count) {
     out += text;
   }
   return out;
+}
+
+// The UTF-8 form of every code page 437 byte, worked out once: the dump
+// writes it for every byte of every word.
+struct Utf8Form {
+  char Bytes[MaxUtf8Length];
+  std::uint8_t Length;
+};
+const std::array<Utf8Form, 256>& Utf8Forms() {
+  static const std::array<Utf8Form, 256> table = [] {
+    std::array<Utf8Form, 256> out{};
+    for (int byte = 0; byte < 256; ++byte) {
+      std::string form;
+      AppendUtf8(form, Cp437ToUnicode(static_cast<std::uint8_t>(byte)));
+      std::memcpy(out[byte].Bytes, form.data(), form.size());
+      out[byte].Length = static_cast<std::uint8_t>(form.size());
+    }
+    return out;
+  }();
+  return table;
+}
+
+// `word` in UTF-8 in `out`, which holds MaxWordLength * MaxUtf8Length bytes.
+std::string_view InUtf8(WordBytes word, char* out) {
+  const std::array<Utf8Form, 256>& forms = Utf8Forms();
+  std::size_t length = 0;
+  for (std::uint8_t byte : word) {
+    const Utf8Form& form = forms[byte];
+    std::memcpy(out + length, form.Bytes, form.Length);
+    length += form.Length;
+  }
+  return {out, length};
+}
+
+std::string_view AsText(WordBytes word) {
+  return {reinterpret_cast<const char*>(word.data()), word.size()};
 }
 
 class Dump {
@@ -112,26 +152,37 @@ int Dump::Walk() {
   EntryStartCheck starts(file_.Index());
   // --index: the words of the records the entries name.
   std::map<std::uint32_t, WordString> named;
+  ToldDigits told(file_.Index());
+  char utf8[MaxWordLength * MaxUtf8Length];
+  auto show = [&](std::span<const ShownWord> words) {
+    for (const ShownWord& shown : words) {
+      const WordBytes word = shown.Word();
+      switch (mode_) {
+        case Mode::Words: out_.Line(AsText(word)); break;
+        case Mode::Utf8Words: out_.Line(InUtf8(word, utf8)); break;
+        case Mode::Records:
+          out_.Line(std::to_string(shown.Offset) + "  " +
+                    HexBytes(shown.Record, shown.RecordLength) + "  " +
+                    TextForUser(AsText(word), encoding_));
+          break;
+        case Mode::Index:
+          if (starts.Named(shown.Offset)) named[shown.Offset].Assign(word.data(), word.size());
+          break;
+        case Mode::Check: break;
+      }
+    }
+  };
   RecordStream::Step step;
   while ((step = stream.Next()) == RecordStream::Step::Record) {
     const DictionaryRecord& record = stream.Record();
     starts.Note(record.Offset);
-    switch (mode_) {
-      case Mode::Words: out_.Line(record.Word.View()); break;
-      case Mode::Utf8Words: out_.Line(TextForUser(record.Word.View(), TextEncoding::Utf8)); break;
-      case Mode::Records:
-        out_.Line(std::to_string(record.Offset) + "  " +
-                  HexBytes(stream.RecordBytes(), record.Length) + "  " +
-                  TextForUser(record.Word.View(), encoding_));
-        break;
-      case Mode::Index:
-        if (starts.Named(record.Offset)) named[record.Offset] = record.Word;
-        break;
-      case Mode::Check: break;
-    }
+    show(told.Take(record, stream.RecordBytes()));
     // Nothing more can reach a failed output.
     if (out_.Failure() != 0) return Finish(ExitTrouble);
   }
+  // The words before a damaged record are shown, as they were read.
+  show(told.Finish());
+  if (out_.Failure() != 0) return Finish(ExitTrouble);
   if (step == RecordStream::Step::Failed) return Damaged(stream.Outcome());
   if (auto problem = starts.Finish()) {
     return Damaged(ReadOutcome::Damage(problem->Offset, problem->What));

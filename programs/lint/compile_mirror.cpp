@@ -1,7 +1,7 @@
 #include "programs/lint/compile_mirror.h"
 
 #include "dictionary/dictionary_format.h"
-#include "dictionary/writer/storable_record.h"
+#include "dictionary/storable_word.h"
 #include "wordlist/lower_case.h"
 #include "wordlist/word_acceptance.h"
 
@@ -22,6 +22,7 @@ PieceOutcome CompileMirror::Take(const WordString& piece) {
   if (out.Fate != LineFate::Word) return out;
 
   out.WordNumber = counted_ + 1;
+  out.NotReadBack = FirstByteNotReadBack(word.Text(), word.Length());
   // A one-letter word is stored whole in its record byte; only a longer
   // word has a rest after the shared prefix.
   if (word.Length() > 1) {

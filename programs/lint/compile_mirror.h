@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "buffile/word_string.h"
+#include "dictionary/storable_word.h"
 #include "wordlist/word_acceptance.h"
 
 namespace lexiform::lint {
@@ -25,6 +26,9 @@ struct PieceOutcome {
   // cannot hold.
   std::uint8_t PrefixLength = 0;
   std::optional<std::uint8_t> InvalidAt;
+  // Written words only: the first byte that the dictionary would give back
+  // as something else.
+  ReadBack NotReadBack;
   // Written words only: two or more letters, so the compiler counts it.
   bool Counted = false;
   // The number "Invalid character in word " would show for this word.

@@ -10,6 +10,7 @@ std::string_view KindName(FindingKind kind) {
     case FindingKind::EmptyLine: return "empty-line";
     case FindingKind::Utf8Bytes: return "utf-8";
     case FindingKind::InvalidCharacter: return "invalid-character";
+    case FindingKind::NotReadBack: return "not-read-back";
     case FindingKind::OutOfOrder: return "out-of-order";
     case FindingKind::Duplicate: return "duplicate";
     case FindingKind::SkippedDuplicate: return "skipped-duplicate";

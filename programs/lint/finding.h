@@ -23,6 +23,7 @@ enum class FindingKind {
   EmptyLine,         // skipped
   Utf8Bytes,         // multi-byte UTF-8 where code page 437 is expected
   InvalidCharacter,  // a tail byte the compiler cannot store: it stops there
+  NotReadBack,       // a byte the dictionary gives back as something else
   OutOfOrder,        // before the previous word in the order of words
   Duplicate,         // the same word as an earlier, not the previous, word
   SkippedDuplicate,  // the same word as the previous word: skipped
@@ -34,6 +35,7 @@ inline constexpr FindingKind AllFindingKinds[] = {
     FindingKind::LfLineEnd,        FindingKind::LongLine,
     FindingKind::SkippedLine,      FindingKind::EmptyLine,
     FindingKind::Utf8Bytes,        FindingKind::InvalidCharacter,
+    FindingKind::NotReadBack,
     FindingKind::OutOfOrder,       FindingKind::Duplicate,
     FindingKind::SkippedDuplicate, FindingKind::AccentedCapital,
     FindingKind::MissingLetter,
@@ -56,7 +58,7 @@ struct FindingRun {
   std::int64_t LastLine = 0;
   std::int64_t Count = 0;
   std::string Detail;  // what the compiler will do, in words
-  std::string Shown;   // the line as printable text (see shown_text.h)
+  std::string Shown;   // the line as printable text (see escaped_bytes.h)
 };
 
 }  // namespace lexiform::lint

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "programs/lint/shown_text.h"
+#include "programs/lint/escaped_bytes.h"
 
 namespace lexiform::lint {
 

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "programs/lint/shown_text.h"
+#include "programs/lint/escaped_bytes.h"
 
 namespace lexiform::lint {
 

@@ -4,7 +4,8 @@
 #include <utility>
 
 #include "dictionary/dictionary_format.h"
-#include "programs/lint/shown_text.h"
+#include "programs/lint/escaped_bytes.h"
+#include "programs/lint/utf8_scan.h"
 #include "wordlist/code_page.h"
 #include "wordlist/list_file.h"
 #include "wordlist/word_order.h"
@@ -13,6 +14,7 @@ namespace lexiform::lint {
 
 namespace {
 
+constexpr char kLf = 0x0A;
 // lexiform-prepare makes the compiler's list from a list as users keep
 // it: any line ends, UTF-8, any order.
 constexpr char kConvertAdvice[] =
@@ -51,6 +53,18 @@ WordBytes BytesOf(const WordString& word) { return {word.Text(), word.Length()};
 std::string LineRef(std::int64_t line) {
   return line == 0 ? std::string("the \"a\" the compiler writes before the list")
                    : "line " + std::to_string(line);
+}
+
+std::string NotReadBackDetail(const ReadBack& unread) {
+  const std::string byte =
+      "byte " + ShowByte(unread.Byte) + " at position " + std::to_string(unread.At + 1);
+  const std::string_view readsAs(reinterpret_cast<const char*>(unread.ReadsAs),
+                                 unread.ReadsAsLength);
+  if (unread.Fault == ReadBackFault::ControlByte && readsAs.empty()) {
+    return byte + " is a control character, which the dictionary gives back as no word";
+  }
+  return byte + " is read back from the dictionary as " + Quoted(readsAs) +
+         ": the word does not come back as itself";
 }
 
 }  // namespace
@@ -135,6 +149,13 @@ void ListChecker::CheckWord(const PieceOutcome& outcome, const WordString& word,
   std::string_view text = word.View();
 
   CheckAcceptance(outcome, word, prev);
+
+  const ReadBack& unread = outcome.NotReadBack;
+  // A run the compiler stops leaves no dictionary to read back, and an LF
+  // in a word is a line end of LF alone, which that finding names.
+  if (!unread.Ok() && !outcome.InvalidAt && unread.Byte != kLf) {
+    Add(FindingKind::NotReadBack, [&] { return NotReadBackDetail(unread); });
+  }
 
   if (CompareWords(BytesOf(word), BytesOf(prev)) < 0) {
     Add(FindingKind::OutOfOrder, [&] {

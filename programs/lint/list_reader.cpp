@@ -8,7 +8,7 @@
 
 namespace lexiform::lint {
 
-ReadOutcome ReadList(const std::string& path, ListChecker& checker,
+ListReadResult ReadList(const std::string& path, ListChecker& checker,
                      const std::function<bool()>& stop) {
   WordListFile list;
   Status status = list.Open(path);

@@ -24,7 +24,7 @@ enum class ReadEnd {
   Stopped,     // the caller asked to stop
 };
 
-struct ReadOutcome {
+struct ListReadResult {
   ReadEnd End = ReadEnd::Complete;
   Status Code = 0;  // the operating system's error code on failure
 };
@@ -32,7 +32,7 @@ struct ReadOutcome {
 // Feeds the list named `path` to `checker`, then calls its Finish, unless
 // `stop` says true after a piece. A failed reading of the earlier pieces
 // ends it as a failed read.
-ReadOutcome ReadList(const std::string& path, ListChecker& checker,
+ListReadResult ReadList(const std::string& path, ListChecker& checker,
                      const std::function<bool()>& stop);
 
 // Whether the list named `path` is a file that reads the same again.

@@ -51,7 +51,7 @@ constexpr HelpPage kHelp = {
     "\n"
     "Problems (the compiler or the index goes wrong, or a word is lost):\n"
     "  lf-line-end, long-line, skipped-line, utf-8, invalid-character,\n"
-    "  out-of-order, duplicate, missing-letter\n"
+    "  not-read-back, out-of-order, duplicate, missing-letter\n"
     "Notes (handled harmlessly): empty-line, skipped-duplicate, accented-capital\n",
     kOptions,
     "Exit status: 0 no problems (notes may be reported), 1 problems found,\n"
@@ -107,7 +107,7 @@ int CheckAndReport(const Arguments& args, ProgramMessages& messages, LineOutput&
   ListReadAgain again(args.List);
   ListChecker checker(report, SeenWords::MaxArenaBlocks,
                       CanReadAgain(args.List) ? &again : nullptr);
-  ReadOutcome read =
+  ListReadResult read =
       ReadList(args.List, checker, [&out] { return out.Failure() != 0; });
   if (read.End == ReadEnd::CannotOpen || read.End == ReadEnd::CannotRead) {
     // The findings so far stand, but no summary: it would pass for the

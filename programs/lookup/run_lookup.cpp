@@ -9,10 +9,10 @@
 #include "dictionary/reader/index_check.h"
 #include "dictionary/reader/word_lookup.h"
 #include "programs/lookup/input_lines.h"
+#include "buffile/file_name.h"
 #include "cli/argument_scan.h"
 #include "cli/line_output.h"
 #include "cli/messages.h"
-#include "wordlist/file_name.h"
 #include "wordlist/lower_case.h"
 #include "wordlist/word_blanks.h"
 

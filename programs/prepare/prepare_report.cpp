@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "programs/prepare/shown_text.h"
+#include "programs/prepare/utf8_display.h"
 #include "programs/prepare/word_entry.h"
 
 namespace lexiform::prepare {

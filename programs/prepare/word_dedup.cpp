@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "programs/prepare/shown_text.h"
+#include "programs/prepare/utf8_display.h"
 
 namespace lexiform::prepare {
 

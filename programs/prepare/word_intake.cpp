@@ -8,7 +8,7 @@
 #include "buffile/byte_vector.h"
 #include "buffile/word_string.h"
 #include "dictionary/dictionary_format.h"
-#include "programs/prepare/shown_text.h"
+#include "programs/prepare/utf8_display.h"
 #include "wordlist/code_page.h"
 #include "wordlist/lower_case.h"
 #include "wordlist/word_acceptance.h"

@@ -5,16 +5,27 @@
 #include <cstring>
 
 #include "dictionary/dictionary_format.h"
-#include "dictionary/writer/storable_record.h"
-#include "programs/prepare/shown_text.h"
+#include "dictionary/storable_word.h"
+#include "programs/prepare/utf8_display.h"
 
 namespace lexiform::prepare {
+
+namespace {
+
+// "'+' reads back as \"at\"".
+std::string NotReadBackReason(const ReadBack& why) {
+  const std::string byte = "'" + ShowCp437(&why.Byte, 1) + "'";
+  if (why.ReadsAsLength == 0) return byte + " is a control character, which no word holds";
+  return byte + " reads back as \"" + ShowCp437(why.ReadsAs, why.ReadsAsLength) + "\"";
+}
+
+}  // namespace
 
 std::string MissingOneLetterWords(const std::uint8_t* buffer, const std::vector<WordEntry>& words) {
   std::array<bool, IndexLetters> present{};
   for (const WordEntry& entry : words) {
     WordBytes word = WordOf(buffer, entry);
-    if (word.size() == 1 && word[0] >= FirstIndexLetter && word[0] <= LastIndexLetter) {
+    if (word.size() == 1 && IsIndexLetter(word[0])) {
       present[word[0] - FirstIndexLetter] = true;
     }
   }
@@ -36,16 +47,17 @@ void DropUnstorableWords(const std::uint8_t* buffer, std::vector<WordEntry>& wor
                          WordBytes& previous, DropLog& log) {
   for (WordEntry& entry : words) {
     WordBytes word = WordOf(buffer, entry);
-    const int at = UnstorableByteAt(word.data(), word.size(), previous.data(), previous.size());
-    if (at == StorableRecord) {
+    const KeptWord kept = CheckKeptWord(word.data(), word.size(), previous.data(), previous.size());
+    if (kept.Kept) {
       previous = word;
       continue;
     }
     if (log.Wanted(DropReason::CannotBeStored, entry.Line)) {
       log.Add({entry.Line, DropReason::CannotBeStored, ShowCp437(word.data(), word.size()),
-               "byte " + ShowCp437Byte(word[at]) + " past the part shared with \"" +
-                   ShowCp437(previous.data(), previous.size()) +
-                   "\", the word before it, cannot be stored"});
+               kept.NoCode ? "byte " + ShowCp437Byte(word[kept.At]) + " past the part shared with \"" +
+                                 ShowCp437(previous.data(), previous.size()) +
+                                 "\", the word before it, cannot be stored"
+                           : NotReadBackReason(kept.Why)});
     } else {
       log.Count(DropReason::CannotBeStored);
     }

@@ -151,6 +151,12 @@ TEST(IndexCheckTest, GeneratedListsWithHighOneLetterWordsPass) {
   }
 }
 
+std::uint32_t PairIndexEntry(const testing::Bytes& file, std::uint8_t row, std::uint8_t column) {
+  PairIndex index;
+  std::copy(file.begin(), file.begin() + PairIndexSize, index.Bytes.begin());
+  return index.Get(row, column);
+}
+
 testing::Bytes WithEntry(testing::Bytes file, std::uint8_t row, std::uint8_t column,
                          std::uint32_t value) {
   PairIndex index;
@@ -222,6 +228,31 @@ TEST(IndexCheckTest, ChangedEntriesNextToHighOneLetterWordsAreNamed) {
     ASSERT_TRUE(problem) << c.what;
     EXPECT_EQ(problem->Offset, c.offset) << c.what << ": " << problem->What;
   }
+}
+
+// A leading \x91 (ae, code 0x41) has one reading: the code would be a
+// capital as a raw byte, which no word holds. So the check does not accept
+// the entries of a word that set nothing where the ae word set columns.
+TEST(IndexCheckTest, ALeadingAeHasOneReading) {
+  std::vector<std::string> words;
+  for (char c = 'b'; c <= 'z'; ++c) words.emplace_back(1, c);
+  words.emplace_back("\x91x");  // folds to zx: sets (z, b) to (z, x)
+  words.emplace_back("zz");      // sets (z, y) and (z, z)
+  const testing::Bytes good = CompileWords(words).File;
+  ASSERT_FALSE(Check(good));
+  const testing::ReadBack read = testing::ReadAll(good);
+  ASSERT_TRUE(read.Outcome.Ok());
+  const std::uint32_t ae = read.Records[read.Records.size() - 2].Offset;
+  const std::uint32_t zz = read.Records.back().Offset;
+  testing::Bytes file = good;
+  for (char column = 'b'; column <= 'x'; ++column) {
+    ASSERT_EQ(PairIndexEntry(file, 'z', static_cast<std::uint8_t>(column)), ae);
+    file = WithEntry(file, 'z', static_cast<std::uint8_t>(column), zz);
+  }
+  // The entries as they would be had the word been "Ax", which sets nothing.
+  auto problem = Check(file);
+  ASSERT_TRUE(problem);
+  EXPECT_EQ(problem->Offset, PairIndex::EntryOffset('z', 'b')) << problem->What;
 }
 
 TEST(IndexCheckTest, FilesTheCompilerDidNotFinish) {

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "dictionary/accent_fold.h"
+#include "dictionary/reader/canonical_word.h"
 #include "tests/dictionary/dictionary_reading.h"
 #include "tests/dictionary/record_writer.h"
 #include "tests/dictionary/word_lists.h"
@@ -310,6 +311,49 @@ TEST(WordLookupTest, FilesPastTwoAndFourGiB) {
     ReadOutcome opened = dictionary.Open(testing::NameString("huge").data());
     EXPECT_TRUE(opened.Damaged);
     EXPECT_EQ(opened.Problem.What, FileTooLargeText);
+  }
+}
+
+}  // namespace
+}  // namespace lexiform
+
+namespace lexiform {
+namespace {
+
+// The lookups compare the records' words through the one canonical form:
+// a query is found exactly when its canonical form is that of a word the
+// reader gives back, digits and accented bytes swapped or not.
+TEST(WordLookup, FindsExactlyTheCanonicalFormsOfTheWordsReadBack) {
+  std::string accented;
+  for (int b = 0x80; b <= 0x90; ++b) accented.push_back(static_cast<char>(b));
+  std::mt19937 random(31);
+  for (int round = 0; round < 60; ++round) {
+    std::vector<std::string> words = testing::AcceptedWords(
+        testing::RandomWords(random, 50, testing::kDigitAlphabet + accented));
+    const Bytes file = testing::CompileWords(words).File;
+    const testing::ReadBack read = testing::ReadAll(file);
+    ASSERT_TRUE(read.Outcome.Ok());
+    std::set<std::string> held;
+    for (const DictionaryRecord& record : read.Records) {
+      if (record.Word.Length() > 1) held.insert(CanonicalOfReadWord(record.Word.View()));
+    }
+    std::vector<std::string> queries;
+    for (std::string w : words) {
+      if (w.size() < 2) continue;
+      queries.push_back(w);
+      // The same word with one byte of a shared code given the other way.
+      for (char& c : w) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x30 && byte <= 0x40) { c = static_cast<char>(byte + 0x50); break; }
+        if (byte >= 0x80 && byte <= 0x90) { c = static_cast<char>(byte - 0x50); break; }
+      }
+      queries.push_back(w);
+      queries.push_back(w + "q");
+    }
+    const std::vector<bool> found = testing::LookUpAll(file, queries, testing::Search::Scan);
+    for (std::size_t i = 0; i < queries.size(); ++i) {
+      EXPECT_EQ(found[i], held.count(CanonicalOfWord(queries[i])) == 1) << queries[i];
+    }
   }
 }
 

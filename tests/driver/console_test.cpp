@@ -3,6 +3,10 @@
 // end — always as the same bytes in the same order.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <memory>
+#include <new>
+
 #include "driver/console.h"
 #include "tests/e2e/console_text.h"
 #include "tests/support/fake_process_io.h"
@@ -73,6 +77,34 @@ TEST(Console, CollectedDisplaysLeaveWholeAndInOrder) {
   expected += testing::ProgressDisplay(9) + "Could not write dict\r\n";
   EXPECT_EQ(io.OutPieces.size(), 4u) << "the display goes with the line";
   EXPECT_EQ(io.Out, expected);
+}
+
+// A line longer than the hold (a dictionary name of 131,071 bytes makes
+// one) goes out whole by itself, after the displays held before it, and
+// nothing is copied past the hold: the console lies in a larger buffer
+// whose bytes after it must stay as they were.
+TEST(Console, LineLongerThanTheHoldGoesOutWholeAndStaysInItsBuffer) {
+  constexpr std::size_t kGuard = 64 * 1024;
+  constexpr unsigned char kMark = 0xA5;
+  struct alignas(Console) Room {
+    unsigned char Bytes[sizeof(Console) + kGuard];
+  };
+  auto room = std::make_unique<Room>();
+  std::memset(room->Bytes + sizeof(Console), kMark, kGuard);
+  FakeProcessIo io;
+  const std::string name(131071, 'n');
+  {
+    Console* console = new (room->Bytes) Console(io);
+    ASSERT_TRUE(console->Progress(92));
+    ASSERT_TRUE(console->Line("Could not write ", name));
+    console->~Console();
+  }
+  for (std::size_t i = 0; i < kGuard; ++i) {
+    ASSERT_EQ(room->Bytes[sizeof(Console) + i], kMark) << "byte " << i << " past the console";
+  }
+  ASSERT_EQ(io.OutPieces.size(), 2u);
+  EXPECT_EQ(io.OutPieces[0], testing::ProgressDisplay(92));
+  EXPECT_EQ(io.OutPieces[1], "Could not write " + name + "\r\n");
 }
 
 TEST(Console, HeldDisplaysAreWrittenWhenTheConsoleEnds) {

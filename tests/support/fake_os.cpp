@@ -368,7 +368,8 @@ Status FakeOs::DoReadLink(const char* name, char* buffer, std::uint16_t capacity
   return 0;
 }
 
-Status FakeOs::DoMayWrite(const char* name) {
+Status FakeOs::DoMayWrite(WritableName writable) {
+  const char* name = writable.Name;
   FakeOs& os = *g_active;
   if (auto fault = os.Enter({OsCall::MayWrite, 0, 0, 0, name})) return *fault;
   auto resolved = os.Resolve(name);

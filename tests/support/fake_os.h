@@ -167,7 +167,7 @@ class FakeOs {
                            std::uint16_t* length);
   static Status DoRename(const char* from, const char* to);
   static Status DoRemove(const char* name);
-  static Status DoMayWrite(const char* name);
+  static Status DoMayWrite(WritableName name);
   static Status DoOpenDirectory(const char* path, OsHandle* directory);
   static Status DoOpenAt(OsHandle directory, const char* name, std::uint8_t access,
                          OsHandle* handle);

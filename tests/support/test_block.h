@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "buffile/file_block.h"
-#include "wordlist/file_name.h"
+#include "buffile/file_name.h"
 
 namespace lexiform::testing {
 

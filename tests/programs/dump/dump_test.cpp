@@ -2,6 +2,7 @@
 // copies of them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include "tests/dictionary/word_lists.h"
@@ -149,6 +150,8 @@ TEST_F(DumpTest, CheckNamesTheOffsetOfEachKindOfDamage) {
       {"entry inside a record", 104, 0x9B + 1, 104},
       {"entry in the wrong place", 8, 0x9A, 8},
       {"index still zero", 0, 0x00, 0},
+      {"tail code 0x59, a capital the compiler lowers", 2707, 0x59, 2707},
+      {"tail code 0x5A with the end flag", 2708, 0xDA, 2708},
   };
   for (const Damage& c : cases) {
     std::string bytes = good;
@@ -171,6 +174,60 @@ TEST_F(DumpTest, CheckNamesTheOffsetOfEachKindOfDamage) {
                        std::to_string(c.offset) + ": ";
     EXPECT_EQ(check.Err.rfind(says, 0), 0u) << c.what << ": " << check.Err;
   }
+}
+
+// Tail codes 0x41 to 0x58 are accented letters, not capitals, and pass.
+TEST_F(DumpTest, CheckPassesTheAccentsOfTheCapitalCodes) {
+  BinaryRun check = Dump({"--check", Compile("a\r\nb\x91\xA8\r\nb\x91\x98\r\n")});
+  EXPECT_EQ(check.ExitStatus, 0) << check.Err;
+}
+
+// A prepared list (rows a to z, each opened by its letter, in the order of
+// words) with digits and signs where accented letters share their codes:
+// the dump gives back each that the index and the order tell, and
+// compiling the dump gives the same file.
+TEST_F(DumpTest, DigitsComeBackWhereTheIndexAndOrderTellThem) {
+  std::vector<std::string> words;
+  for (char letter = 'a'; letter <= 'z'; ++letter) {
+    words.emplace_back(1, letter);
+    if (letter == 'a') {
+      // Second byte: digits before the words of column a, an accented e
+      // past entry (a, b). A 4 there shares its code with \x84 (a-umlaut),
+      // which would stand among the words of column a: the word after it,
+      // which could not follow "a\x84-formaat", tells it.
+      for (const char* w : {"a-b", "a1-locatie", "a2", "a4-formaat", "a7'tje", "aa", "a\x82n"}) {
+        words.emplace_back(w);
+      }
+    }
+    if (letter == 'b') words.emplace_back("b\x81ro");
+    if (letter == 'u') words.emplace_back("\x81st");  // üst: row u
+    if (letter == 'z') words.emplace_back("\x87" "ava");  // çava: row z
+  }
+  // No row: after row z, a digit where ü or ç would have a row.
+  for (const char* w : {"1st", "7up"}) words.emplace_back(w);
+  const std::string list = testing::ListText(words);
+  const std::string dict = Compile(list);
+  BinaryRun dump = Dump({dict});
+  ASSERT_EQ(dump.ExitStatus, 0) << dump.Err;
+  EXPECT_EQ(dump.Out, list);
+  EXPECT_EQ(Bytes(Compile(dump.Out, "again.dic")), Bytes(dict));
+  BinaryRun utf8 = Dump({"--utf8", dict});
+  EXPECT_NE(utf8.Out.find("\n1st\n7up\n"), std::string::npos) << utf8.Out;
+  EXPECT_NE(utf8.Out.find("\na1-locatie\na2\n"), std::string::npos) << utf8.Out;
+  EXPECT_NE(utf8.Out.find("\n\xC3\xBCst\n"), std::string::npos) << utf8.Out;
+  EXPECT_NE(utf8.Out.find("\n\xC3\xA7" "ava\n"), std::string::npos) << utf8.Out;
+}
+
+// Where the index cannot be trusted, the reader's accented letter stays,
+// and a tail whose first byte has the code of the byte before it in the
+// previous word is the other byte of the pair, so the dump compiles back
+// to the same file.
+TEST_F(DumpTest, SharedCodesKeepTheRecordsWhereTheFileCannotTell) {
+  const std::string dict = Compile("a\r\na3d\r\na\x83x\r\n");
+  BinaryRun dump = Dump({dict});
+  ASSERT_EQ(dump.ExitStatus, 0) << dump.Err;
+  EXPECT_EQ(dump.Out, "a\r\na\x83" "d\r\na3x\r\n");
+  EXPECT_EQ(Bytes(Compile(dump.Out, "again.dic")), Bytes(dict));
 }
 
 TEST_F(DumpTest, DamageAfterTheWordsThatCouldBeRead) {

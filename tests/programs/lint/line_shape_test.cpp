@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "programs/lint/shown_text.h"
+#include "programs/lint/escaped_bytes.h"
 #include "programs/lint/utf8_scan.h"
 #include "wordlist/list_file.h"
 

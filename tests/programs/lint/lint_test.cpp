@@ -14,7 +14,7 @@
 #include "programs/lint/list_reader.h"
 #include "programs/lint/report.h"
 #include "programs/lint/run_lint.h"
-#include "programs/lint/shown_text.h"
+#include "programs/lint/escaped_bytes.h"
 #include "tests/support/fake_os.h"
 #include "tests/support/fake_process_io.h"
 
@@ -128,8 +128,10 @@ INSTANTIATE_TEST_SUITE_P(Lines, LintTable, ::testing::ValuesIn(kLineCases));
 
 const LintCase kByteCases[] = {
     {"byte above 0xA8 in the tail", "b\r\nb\xE1\r\n", {{"invalid-character", 2}}, kProblems},
-    {"byte above 0xA8 in a one-letter word or the shared prefix", "\xE1\r\n\xE1x\r\n", {},
-     kClean},
+    {"byte above 0xA8 in a one-letter word or the shared prefix", "\xE1\r\n\xE1x\r\n",
+     {{"not-read-back", 1}}, kProblems},
+    {"token signs and control bytes read back as letters", "b\r\nb++\r\nbe\r\nbe\x09x\r\n",
+     {{"not-read-back", 2}, {"not-read-back", 4}}, kProblems},
     {"code page 437 accents are stored", "b\r\nbored\r\nb\x81ro\r\nbutter\r\n", {}, kClean},
     {"UTF-8 e acute", "b\r\nb\xC3\xA9\r\n", {{"utf-8", 2}, {"invalid-character", 2}},
      kProblems},
@@ -216,6 +218,22 @@ TEST(LintRuns, ARunEndsAtALineWithoutItsKind) {
   LintResult run = Lint(Lines({"b", "ba", "bb", "b", "ba", "bx", "bb", "bd"}));
   EXPECT_EQ(FindingsOf(run.Out),
             (Found{{"out-of-order", 4}, {"duplicate", 4}, {"out-of-order", 7}, {"duplicate", 7}}))
+      << run.Out;
+  EXPECT_NE(run.Out.find("list.txt:4-5: duplicate: 2 in a row"), std::string::npos) << run.Out;
+}
+
+// Runs that end on one line are reported in the order of their first
+// lines, and those that also begin together in the order of their kinds.
+TEST(LintRuns, RunsEndingTogetherComeInTheOrderOfTheirFirstLines) {
+  // Line 3 is out of order; line 4 repeats line 2, line 5 line 3 and is out
+  // of order again; line 6 ends both runs. Line 8 is out of order and a
+  // repeat of line 1, and line 9 ends both.
+  LintResult run = Lint(Lines({"b", "bz", "bc", "bz", "bc", "bzz", "c", "b", "cc"}));
+  EXPECT_EQ(FindingsOf(run.Out), (Found{{"out-of-order", 3},
+                                        {"duplicate", 4},
+                                        {"out-of-order", 5},
+                                        {"out-of-order", 8},
+                                        {"duplicate", 8}}))
       << run.Out;
   EXPECT_NE(run.Out.find("list.txt:4-5: duplicate: 2 in a row"), std::string::npos) << run.Out;
 }
@@ -403,7 +421,7 @@ std::string ReportOf(const std::string& list, bool readAgain, std::size_t seenBl
   ReportWriter report(out, kList, options);
   ListReadAgain again(kList);
   ListChecker checker(report, seenBlocks, readAgain ? &again : nullptr);
-  ReadOutcome read = ReadList(kList, checker, [] { return false; });
+  ListReadResult read = ReadList(kList, checker, [] { return false; });
   EXPECT_EQ(read.End, ReadEnd::Complete);
   EXPECT_EQ(checker.GathersWords(), !readAgain || checker.CountOf(FindingKind::OutOfOrder) > 0);
   report.Summary(checker);

@@ -15,7 +15,7 @@
 #include "dictionary/reader/dictionary_file.h"
 #include "tests/e2e/run_binary.h"
 #include "wordlist/code_page.h"
-#include "wordlist/file_name.h"
+#include "buffile/file_name.h"
 
 namespace lexiform::testing {
 namespace {

@@ -1,6 +1,7 @@
-// Showing a line of the word list on a terminal: code page 437 bytes that
-// a terminal would misread or hide become escapes, so the report shows
-// exactly which bytes a line holds.
+// A line of the word list as escaped bytes: every byte but printable ASCII
+// becomes \xNN, code page 437 letters included, so that lint's report shows
+// exactly which bytes a line holds. (Prepare's report, utf8_display.h, does
+// the opposite: it shows words as the letters they are, in UTF-8.)
 #pragma once
 
 #include <cstddef>

@@ -1,4 +1,4 @@
-#include "wordlist/file_name.h"
+#include "buffile/file_name.h"
 
 namespace lexiform {
 

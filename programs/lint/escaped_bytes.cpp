@@ -1,4 +1,4 @@
-#include "programs/lint/shown_text.h"
+#include "programs/lint/escaped_bytes.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "programs/prepare/shown_text.h"
+#include "programs/prepare/utf8_display.h"
 
 #include <cstdio>
 

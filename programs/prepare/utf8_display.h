@@ -1,5 +1,7 @@
-// Words as the report shows them: in UTF-8, with control bytes written as
-// \xNN so that a word cannot move the terminal's cursor or hide itself.
+// Words as prepare's report shows them: as their letters, in UTF-8, with
+// only control bytes written as \xNN so that a word cannot move the
+// terminal's cursor or hide itself. (Lint's report, escaped_bytes.h, shows
+// the bytes themselves instead.)
 #pragma once
 
 #include <cstddef>
