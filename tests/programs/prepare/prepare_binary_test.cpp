@@ -23,6 +23,7 @@ namespace {
 const std::string kPrepare = LEXIFORM_PREPARE_BINARY;
 const std::string kLint = LEXIFORM_LINT_BINARY;
 const std::string kLookup = LEXIFORM_LOOKUP_BINARY;
+const std::string kDump = LEXIFORM_DUMP_BINARY;
 
 // The one-letter words a to z, CR LF after each, around `words` in row `row`.
 std::string Prepared(const std::vector<std::string>& rowA) {
@@ -258,6 +259,17 @@ TEST_P(DebianListTest, GivesADictionaryInWhichTheIndexFindsEveryWord) {
     BinaryRun lookup = RunBinary(kLookup, {"-q", "--encoding=cp437", dictionary}, batch);
     EXPECT_EQ(lookup.ExitStatus, 0) << lookup.Err;
     EXPECT_EQ(lookup.Out.substr(0, 2000), "") << "words not found through the index";
+
+    // The dump of a dictionary the compiler wrote compiles to the same
+    // bytes: a digit and the accented letter that share its code are one
+    // record either way.
+    BinaryOptions toFile;
+    toFile.StdoutPath = dir.Path("dump.txt");
+    BinaryRun dump = RunBinary(kDump, {dictionary}, toFile);
+    ASSERT_EQ(dump.ExitStatus, 0) << dump.Err;
+    BinaryRun recompile = RunBinary(LexiformBinary(), {dir.Path("dump.txt"), dir.Path("again.dic")});
+    ASSERT_EQ(recompile.ExitStatus, 0) << recompile.Out;
+    EXPECT_EQ(ReadFile(dir.Path("again.dic")), ReadFile(dictionary)) << "dump, then compile";
 
     // The prepared list is prepared into itself.
     BinaryRun again = RunBinary(kPrepare, {"--from=cp437", prepared, dir.Path("again.txt")});
