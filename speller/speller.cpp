@@ -91,6 +91,20 @@ ReadOutcome Speller::Load(std::string_view path) {
 }
 
 Verdict Speller::Check(std::u32string_view word) const {
+  Verdict whole = CheckWhole(word);
+  if (whole != Verdict::Misspelled || word.find(U'-') == std::u32string_view::npos) return whole;
+  // A word joined by hyphens that the dictionary lacks is right when each
+  // of its parts is.
+  for (std::size_t start = 0; start <= word.size();) {
+    std::size_t end = word.find(U'-', start);
+    if (end == std::u32string_view::npos) end = word.size();
+    if (end == start || CheckWhole(word.substr(start, end - start)) != Verdict::Correct) return whole;
+    start = end + 1;
+  }
+  return Verdict::Correct;
+}
+
+Verdict Speller::CheckWhole(std::u32string_view word) const {
   bool representable = false;
   std::string key;
   for (bool allCapitals : {false, true}) {

@@ -45,6 +45,8 @@ class Speller {
   // why.
   ReadOutcome Load(std::string_view path);
 
+  // A word joined by hyphens is also right when each of its parts is
+  // ("well-known" with "well" and "known").
   Verdict Check(std::u32string_view word) const;
   Verdict CheckUtf8(std::string_view word) const;
 
@@ -62,6 +64,8 @@ class Speller {
   const WordSet& Words() const { return words_; }
 
  private:
+  Verdict CheckWhole(std::u32string_view word) const;
+
   WordSet words_;
   SuggestionSearch search_;
   std::vector<SuggestionSearch::Candidate> candidates_;

@@ -139,6 +139,7 @@ void FindTextWords(std::string_view piece, TextEncodingOfWords encoding, const T
         }
       }
       word.Length = wordBytes;
+      word.Characters = wordEnd - i;
       word.HasDigit = digit;
       if (!skipWhole && (!digit || options.CheckAll)) words.push_back(word);
       offset += wordBytes;

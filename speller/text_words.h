@@ -44,6 +44,7 @@ struct TextWord {
   std::size_t Offset = 0;  // first byte, in the piece
   std::size_t Length = 0;  // bytes
   std::size_t Column = 0;  // characters of the piece before it
+  std::size_t Characters = 0;
   bool HasDigit = false;   // a number, checked only with CheckAll
 };
 
