@@ -27,7 +27,7 @@ bool TextLines::Next(Piece& piece) {
     if (held == buffer_.size()) {
       // A line longer than the buffer: hand out what it holds, up to a
       // space, and keep a CR that may be the start of the line end.
-      std::size_t cut = PieceEnd({start, held - 1}, held - 1);
+      std::size_t cut = PieceEnd({start, held}, held - 1);
       at_ += cut;
       piece = {{start, cut}, true};
       return true;
