@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdlib>
 #include <vector>
 
@@ -40,7 +41,7 @@ bool IsJoinerChar(char32_t c) { return c == U'\'' || c == U'-'; }
 constexpr const char* kKeyRows[] = {"qwertyuiop", "asdfghjkl", "zxcvbnm"};
 constexpr int kRowShiftQuarters[] = {0, 1, 3};
 
-bool NeighbourKeys(char32_t a, char32_t b) {
+bool NeighbourKeysByRows(char32_t a, char32_t b) {
   int ax = -1, ay = -1, bx = -1, by = -1;
   for (int row = 0; row < 3; ++row) {
     for (int i = 0; kKeyRows[row][i] != 0; ++i) {
@@ -52,6 +53,22 @@ bool NeighbourKeys(char32_t a, char32_t b) {
   if (ax < 0 || bx < 0) return false;
   if (ay == by) return std::abs(ax - bx) == 4;
   return std::abs(ay - by) == 1 && std::abs(ax - bx) <= 3;
+}
+
+// The answers for the letters a to z, worked out once.
+struct NeighbourTable {
+  NeighbourTable() {
+    for (int a = 0; a < 26; ++a) {
+      for (int b = 0; b < 26; ++b) Near[a][b] = NeighbourKeysByRows(U'a' + a, U'a' + b);
+    }
+  }
+  bool Near[26][26];
+};
+
+bool NeighbourKeys(char32_t a, char32_t b) {
+  static const NeighbourTable table;
+  if (a < U'a' || a > U'z' || b < U'a' || b > U'z') return false;
+  return table.Near[a - U'a'][b - U'a'];
 }
 
 constexpr const char* kSoundAlikePairs[] = {"cs", "ck", "sz", "iy", "kq", "gj", "mn",
@@ -66,13 +83,31 @@ bool SoundAlike(char32_t a, char32_t b) {
   return false;
 }
 
-int ChangeCost(char32_t typed, char32_t intended) {
+int ChangeCostOfLetters(char32_t typed, char32_t intended) {
   if (typed == intended) return 0;
   if (BaseLetter(typed) == BaseLetter(intended)) return kAccentCost;
   if (IsVowel(typed) && IsVowel(intended)) return kVowelCost;
   if (SoundAlike(typed, intended)) return kSoundAlikeCost;
   if (NeighbourKeys(typed, intended)) return kNeighbourKeyCost;
   return PlainEditCost;
+}
+
+// The costs for the letters a to z, worked out once.
+struct ChangeTable {
+  ChangeTable() {
+    for (int a = 0; a < 26; ++a) {
+      for (int b = 0; b < 26; ++b) Cost[a][b] = static_cast<std::int16_t>(ChangeCostOfLetters(U'a' + a, U'a' + b));
+    }
+  }
+  std::int16_t Cost[26][26];
+};
+
+int ChangeCost(char32_t typed, char32_t intended) {
+  static const ChangeTable table;
+  if (typed >= U'a' && typed <= U'z' && intended >= U'a' && intended <= U'z') {
+    return table.Cost[typed - U'a'][intended - U'a'];
+  }
+  return ChangeCostOfLetters(typed, intended);
 }
 
 // A letter of the typed word that the intended one lacks, between
@@ -109,6 +144,18 @@ constexpr SpellingRule kSpellingRules[] = {
     {U"w", U"wh", 55},    {U"gh", U"", 70},     {U"n", U"kn", 60},   {U"r", U"wr", 60},
 };
 
+// The rules by the last letter of their typed part, so that a cell looks
+// only at the rules that can end there.
+struct RulesByLastLetter {
+  RulesByLastLetter() {
+    for (const SpellingRule& rule : kSpellingRules) {
+      const char32_t last = rule.Typed.back();
+      if (last < 128) Rules[last].push_back(&rule);
+    }
+  }
+  std::vector<const SpellingRule*> Rules[128];
+};
+
 bool EndsWith(std::u32string_view text, std::size_t end, std::u32string_view part) {
   return part.size() <= end && text.substr(end - part.size(), part.size()) == part;
 }
@@ -116,6 +163,7 @@ bool EndsWith(std::u32string_view text, std::size_t end, std::u32string_view par
 }  // namespace
 
 int TypingCost(std::u32string_view typed, std::u32string_view intended) {
+  static const RulesByLastLetter rules;
   const std::size_t n = std::min(typed.size(), kLongestWord);
   const std::size_t m = std::min(intended.size(), kLongestWord);
   typed = typed.substr(0, n);
@@ -147,9 +195,15 @@ int TypingCost(std::u32string_view typed, std::u32string_view intended) {
                         (typed[i - 2] == U'e' && typed[i - 1] == U'i');
         best = std::min(best, at(i - 2, j - 2) + (ie ? kIeSwapCost : kSwapCost));
       }
-      for (const SpellingRule& rule : kSpellingRules) {
-        if (rule.Typed.size() <= i && rule.Intended.size() <= j && EndsWith(typed.substr(0, i), i, rule.Typed) &&
-            EndsWith(intended.substr(0, j), j, rule.Intended)) {
+      if (i == 0 || typed[i - 1] >= 128) {
+        at(i, j) = best;
+        continue;
+      }
+      for (const SpellingRule* rulePointer : rules.Rules[typed[i - 1]]) {
+        const SpellingRule& rule = *rulePointer;
+        if (rule.Typed.size() > i || rule.Intended.size() > j) continue;
+        if (!rule.Intended.empty() && rule.Intended.back() != intended[j - 1]) continue;
+        if (EndsWith(typed.substr(0, i), i, rule.Typed) && EndsWith(intended.substr(0, j), j, rule.Intended)) {
           best = std::min(best, at(i - rule.Typed.size(), j - rule.Intended.size()) + rule.Cost);
         }
       }

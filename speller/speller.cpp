@@ -17,6 +17,8 @@ namespace {
 constexpr char32_t kRightQuote = U'\u2019';
 constexpr char32_t kReplacement = U'\uFFFD';
 constexpr std::uint8_t kLowSevenBits = 0x7F;
+constexpr std::size_t kShortestSoundAlike = 5;
+constexpr std::size_t kMostLengthDifference = 4;
 
 std::u32string Lowered(std::u32string_view word, bool allCapitals) {
   std::u32string out(word);
@@ -87,6 +89,7 @@ std::u32string DisplayOfCanonical(std::string_view canonical) {
 ReadOutcome Speller::Load(std::string_view path) {
   ReadOutcome outcome = LoadDictionaryWords(FileNameString(path).data(), words_);
   search_.Forget();
+  sounds_.Forget();
   return outcome;
 }
 
@@ -139,12 +142,26 @@ std::vector<std::u32string> Speller::Suggest(std::u32string_view word, std::size
     std::size_t Word;
     std::u32string Text;
   };
+  // Words that sound alike, beyond the edits, for longer words: short
+  // keys meet too many words that sound nothing alike.
+  soundAlike_.clear();
+  if (lowered.size() >= kShortestSoundAlike) sounds_.Find(SoundKey(lowered), soundAlike_);
   std::vector<Ranked> ranked;
-  ranked.reserve(candidates_.size());
-  for (const SuggestionSearch::Candidate& candidate : candidates_) {
-    std::u32string text = DisplayOfCanonical(words_.Word(candidate.Word));
+  ranked.reserve(candidates_.size() + soundAlike_.size());
+  for (const SuggestionSearch::Candidate& candidate : candidates_) soundAlike_.push_back(candidate.Word);
+  std::sort(soundAlike_.begin(), soundAlike_.end());
+  soundAlike_.erase(std::unique(soundAlike_.begin(), soundAlike_.end()), soundAlike_.end());
+  for (std::size_t index : soundAlike_) {
+    const std::string_view canonical = words_.Word(index);
+    if (canonical == key) continue;
+    // A word much longer or shorter is no misspelling of this one.
+    if (canonical.size() + kMostLengthDifference < key.size() ||
+        key.size() + kMostLengthDifference < canonical.size()) {
+      continue;
+    }
+    std::u32string text = DisplayOfCanonical(canonical);
     const int cost = TypingCost(lowered, text);
-    ranked.push_back({cost, candidate.Word, std::move(text)});
+    ranked.push_back({cost, index, std::move(text)});
   }
   const std::size_t keep = std::min(ranked.size(), most * 2 + 8);
   std::partial_sort(ranked.begin(), ranked.begin() + static_cast<std::ptrdiff_t>(keep), ranked.end(),

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "dictionary/reader/record_stream.h"
+#include "speller/sound_key.h"
 #include "speller/suggestion_search.h"
 #include "speller/word_set.h"
 
@@ -35,7 +36,7 @@ inline constexpr std::size_t DefaultSuggestions = 10;
 
 class Speller {
  public:
-  Speller() : search_(words_) {}
+  Speller() : search_(words_), sounds_(words_) {}
   Speller(const Speller&) = delete;
   Speller& operator=(const Speller&) = delete;
 
@@ -68,7 +69,9 @@ class Speller {
 
   WordSet words_;
   SuggestionSearch search_;
+  SoundIndex sounds_;
   std::vector<SuggestionSearch::Candidate> candidates_;
+  std::vector<std::size_t> soundAlike_;
 };
 
 // Text conversions the checker and its callers share.

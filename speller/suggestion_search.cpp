@@ -32,6 +32,14 @@ void SuggestionSearch::Extend() {
     while (s < limit && a[s] == b[s]) ++s;
     shared_[i] = static_cast<std::uint8_t>(s);
   }
+  for (int t = 1; t <= kJumpDepths; ++t) {
+    std::vector<std::uint32_t>& jumps = jumps_[t - 1];
+    jumps.resize(count);
+    for (std::size_t w = count; w-- > 0;) {
+      const bool inside = w + 1 < count && shared_[w + 1] >= t;
+      jumps[w] = inside ? jumps[w + 1] : static_cast<std::uint32_t>(w + 1);
+    }
+  }
 }
 
 void SuggestionSearch::Find(std::string_view query, std::vector<Candidate>& out) {
@@ -79,7 +87,11 @@ void SuggestionSearch::Find(std::string_view query, std::vector<Candidate>& out)
     valid = d;
     if (pruned) {
       // Every word that shares the first d + 1 bytes fails here too.
-      skipFrom = d + 1;
+      if (d + 1 <= kJumpDepths) {
+        w = jumps_[d][w] - 1;
+      } else {
+        skipFrom = d + 1;
+      }
       continue;
     }
     if (word.size() > longest) continue;

@@ -36,13 +36,23 @@ class SuggestionSearch {
   // form, as the set holds), the word itself left out, in set order.
   void Find(std::string_view canonical, std::vector<Candidate>& out);
   // The set was emptied and filled anew: what was worked out of it goes.
-  void Forget() { shared_.clear(); }
+  void Forget() {
+    shared_.clear();
+    for (auto& jumps : jumps_) jumps.clear();
+  }
 
  private:
   void Extend();
 
+  // Passing over the words that share a short prefix is most of a search:
+  // for those prefixes the next word outside them is looked up here.
+  static constexpr int kJumpDepths = 4;
+
   const WordSet& words_;
   std::vector<std::uint8_t> shared_;  // leading bytes each word shares with the one before
+  // jumps_[t - 1][i]: the first word after i that shares fewer than t bytes
+  // with the word before it.
+  std::vector<std::uint32_t> jumps_[kJumpDepths];
 };
 
 }  // namespace lexiform
