@@ -11,17 +11,22 @@ namespace lexiform {
 namespace {
 
 constexpr int kAccentCost = 20;
-constexpr int kVowelCost = 60;
-constexpr int kNeighbourKeyCost = 65;
-constexpr int kSoundAlikeCost = 60;
-constexpr int kDoubledCost = 40;
+constexpr int kVowelCost = 75;
+constexpr int kNeighbourKeyCost = 80;
+constexpr int kSoundAlikeCost = 70;
+constexpr int kDoubledCost = 35;
 constexpr int kJoinerCost = 35;
-constexpr int kVowelLeftOutCost = 85;
-constexpr int kNeighbourPutInCost = 75;
+constexpr int kLeftOutCost = 70;
+constexpr int kVowelLeftOutCost = 60;
+constexpr int kPutInCost = 95;
+constexpr int kVowelPutInCost = 75;
+constexpr int kNeighbourPutInCost = 85;
 constexpr int kSwapCost = 60;
 constexpr int kIeSwapCost = 35;
 constexpr int kFirstLetterExtra = 30;
 constexpr std::size_t kLongestWord = 64;
+// The most letters of a typed word that one spelling rule takes.
+constexpr std::size_t kLongestRule = 4;
 
 constexpr char kBaseOfLatin1[] = "aaaaaaaceeeeiiiidnooooo/ouuuuyty";  // U+00E0 to U+00FF
 
@@ -116,7 +121,8 @@ int PutInCost(char32_t c, char32_t before, char32_t after) {
   if (c == before || c == after) return kDoubledCost;
   if (IsJoinerChar(c)) return kJoinerCost;
   if (NeighbourKeys(c, before) || NeighbourKeys(c, after)) return kNeighbourPutInCost;
-  return PlainEditCost;
+  if (IsVowel(c)) return kVowelPutInCost;
+  return kPutInCost;
 }
 
 // A letter of the intended word that the typed one lacks, between
@@ -125,7 +131,7 @@ int LeftOutCost(char32_t c, char32_t before, char32_t after) {
   if (c == before || c == after) return kDoubledCost;
   if (IsJoinerChar(c)) return kJoinerCost;
   if (IsVowel(c)) return kVowelLeftOutCost;
-  return PlainEditCost;
+  return kLeftOutCost;
 }
 
 struct SpellingRule {
@@ -162,18 +168,22 @@ bool EndsWith(std::u32string_view text, std::size_t end, std::u32string_view par
 
 }  // namespace
 
-int TypingCost(std::u32string_view typed, std::u32string_view intended) {
+int TypingCost(std::u32string_view typed, std::u32string_view intended, int limit) {
   static const RulesByLastLetter rules;
   const std::size_t n = std::min(typed.size(), kLongestWord);
   const std::size_t m = std::min(intended.size(), kLongestWord);
   typed = typed.substr(0, n);
   intended = intended.substr(0, m);
-  std::vector<int> cost((n + 1) * (m + 1));
+  // Reused from call to call: a ranking works out many costs.
+  static thread_local std::vector<int> cost;
+  cost.assign((n + 1) * (m + 1), 0);
   const auto at = [&](std::size_t i, std::size_t j) -> int& { return cost[i * (m + 1) + j]; };
   const auto typedAt = [&](std::size_t i) { return i < n ? typed[i] : U'\0'; };
   const auto intendedAt = [&](std::size_t j) { return j < m ? intended[j] : U'\0'; };
   at(0, 0) = 0;
+  int rowLeasts[kLongestRule];
   for (std::size_t i = 0; i <= n; ++i) {
+    int rowLeast = 1 << 28;
     for (std::size_t j = 0; j <= m; ++j) {
       if (i == 0 && j == 0) continue;
       int best = 1 << 28;
@@ -208,6 +218,14 @@ int TypingCost(std::u32string_view typed, std::u32string_view intended) {
         }
       }
       at(i, j) = best;
+      rowLeast = std::min(rowLeast, best);
+    }
+    // No cost falls, and a rule reaches back at most kLongestRule rows:
+    // once that many rows are all over the limit, so is the end.
+    rowLeasts[i % kLongestRule] = rowLeast;
+    if (i + 1 >= kLongestRule &&
+        *std::min_element(rowLeasts, rowLeasts + kLongestRule) > limit) {
+      return limit + 1;
     }
   }
   return at(n, m);

@@ -21,7 +21,8 @@ namespace lexiform {
 inline constexpr int PlainEditCost = 100;
 
 // The cost of turning `typed` into `intended` by the cheapest edits;
-// both are lower-case.
-int TypingCost(std::u32string_view typed, std::u32string_view intended);
+// both are lower-case. A cost above `limit` may come back as limit + 1
+// (the search gives up once it is sure the cost is over).
+int TypingCost(std::u32string_view typed, std::u32string_view intended, int limit = 1 << 28);
 
 }  // namespace lexiform

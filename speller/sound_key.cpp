@@ -12,7 +12,7 @@ constexpr char kBaseOfLatin1[] = "aaaaaaaceeeeiiiidnooooo/ouuuuyty";  // U+00E0 
 // The classes a key is made of, for the keys one class longer.
 constexpr char kClasses[] = "aklmnprstfg";
 // Keys shorter than this meet too many words to be worth a look.
-constexpr std::size_t kShortestKey = 3;
+constexpr std::size_t kShortestKey = 4;
 
 char ClassOf(char32_t c) {
   if (c >= 0xE0 && c <= 0xFF) c = static_cast<char32_t>(kBaseOfLatin1[c - 0xE0]);
@@ -86,7 +86,7 @@ void SoundIndex::Lookup(std::string_view key, std::vector<std::size_t>& out) con
   for (; it != entries_.end() && it->Hash == hash; ++it) out.push_back(it->Word);
 }
 
-void SoundIndex::Find(const std::string& key, std::vector<std::size_t>& out) {
+void SoundIndex::Find(const std::string& key, bool wide, std::vector<std::size_t>& out) {
   if (indexed_ != words_.Size()) Extend();
   Lookup(key, out);
   std::string other;
@@ -101,7 +101,19 @@ void SoundIndex::Find(const std::string& key, std::vector<std::size_t>& out) {
       other = key;
       other.insert(i, 1, *c);
       Lookup(other, out);
+      if (wide && i < key.size() && *c != key[i]) {
+        other = key;
+        other[i] = *c;
+        Lookup(other, out);
+      }
     }
+  }
+  if (!wide) return;
+  // Two classes swapped.
+  for (std::size_t i = 1; i + 1 < key.size(); ++i) {
+    other = key;
+    std::swap(other[i], other[i + 1]);
+    if (other != key) Lookup(other, out);
   }
 }
 

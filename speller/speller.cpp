@@ -19,6 +19,7 @@ constexpr char32_t kReplacement = U'\uFFFD';
 constexpr std::uint8_t kLowSevenBits = 0x7F;
 constexpr std::size_t kShortestSoundAlike = 5;
 constexpr std::size_t kMostLengthDifference = 4;
+constexpr std::size_t kFewCandidates = 8;
 
 std::u32string Lowered(std::u32string_view word, bool allCapitals) {
   std::u32string out(word);
@@ -145,12 +146,19 @@ std::vector<std::u32string> Speller::Suggest(std::u32string_view word, std::size
   // Words that sound alike, beyond the edits, for longer words: short
   // keys meet too many words that sound nothing alike.
   soundAlike_.clear();
-  if (lowered.size() >= kShortestSoundAlike) sounds_.Find(SoundKey(lowered), soundAlike_);
+  // The wider search of keys is for words that few edits reach.
+  if (lowered.size() >= kShortestSoundAlike) {
+    sounds_.Find(SoundKey(lowered), candidates_.size() < kFewCandidates, soundAlike_);
+  }
   std::vector<Ranked> ranked;
   ranked.reserve(candidates_.size() + soundAlike_.size());
   for (const SuggestionSearch::Candidate& candidate : candidates_) soundAlike_.push_back(candidate.Word);
   std::sort(soundAlike_.begin(), soundAlike_.end());
   soundAlike_.erase(std::unique(soundAlike_.begin(), soundAlike_.end()), soundAlike_.end());
+  // The costs of the best `keep` so far: a word that cannot beat the
+  // worst of them is given up as soon as that is sure.
+  const std::size_t keep = most * 2 + 8;
+  std::vector<int> best;
   for (std::size_t index : soundAlike_) {
     const std::string_view canonical = words_.Word(index);
     if (canonical == key) continue;
@@ -160,16 +168,24 @@ std::vector<std::u32string> Speller::Suggest(std::u32string_view word, std::size
       continue;
     }
     std::u32string text = DisplayOfCanonical(canonical);
-    const int cost = TypingCost(lowered, text);
+    const int limit = best.size() < keep ? 1 << 28 : best.front();
+    const int cost = TypingCost(lowered, text, limit);
+    if (cost > limit) continue;
     ranked.push_back({cost, index, std::move(text)});
+    best.push_back(cost);
+    std::push_heap(best.begin(), best.end());
+    if (best.size() > keep) {
+      std::pop_heap(best.begin(), best.end());
+      best.pop_back();
+    }
   }
-  const std::size_t keep = std::min(ranked.size(), most * 2 + 8);
-  std::partial_sort(ranked.begin(), ranked.begin() + static_cast<std::ptrdiff_t>(keep), ranked.end(),
+  const std::size_t kept = std::min(ranked.size(), keep);
+  std::partial_sort(ranked.begin(), ranked.begin() + static_cast<std::ptrdiff_t>(kept), ranked.end(),
                     [](const Ranked& a, const Ranked& b) {
                       return a.Cost != b.Cost ? a.Cost < b.Cost : a.Word < b.Word;
                     });
   const CaseShape shape = ShapeOf(word);
-  for (std::size_t i = 0; i < keep && out.size() < most; ++i) {
+  for (std::size_t i = 0; i < kept && out.size() < most; ++i) {
     std::u32string text = std::move(ranked[i].Text);
     ApplyShape(text, shape);
     if (text != word && std::find(out.begin(), out.end(), text) == out.end()) out.push_back(std::move(text));

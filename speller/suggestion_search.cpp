@@ -12,7 +12,9 @@ constexpr std::size_t kLongestSearched = 60;
 constexpr std::size_t kDepths = kLongestSearched + MostEditsSuggested + 1;
 constexpr std::uint8_t kMostShared = 255;
 
-using Row = std::array<std::uint8_t, kLongestSearched + 1>;
+using Row = std::array<std::uint8_t, kLongestSearched + 2>;
+// Any count above the most suggested.
+constexpr std::uint8_t kOver = MostEditsSuggested + 1;
 
 }  // namespace
 
@@ -49,7 +51,7 @@ void SuggestionSearch::Find(std::string_view query, std::vector<Candidate>& out)
   const std::size_t m = query.size();
   const std::size_t longest = m + MostEditsSuggested;
   static thread_local std::array<Row, kDepths + 1> rows;
-  for (std::size_t j = 0; j <= m; ++j) rows[0][j] = static_cast<std::uint8_t>(j);
+  for (std::size_t j = 0; j <= m + 1; ++j) rows[0][j] = static_cast<std::uint8_t>(std::min<std::size_t>(j, kOver));
   std::size_t valid = 0;       // rows[0..valid] hold the prefix of the last word walked
   std::size_t skipFrom = 0;    // while nonzero: words sharing this many bytes are passed over
   const std::size_t count = words_.Size();
@@ -65,20 +67,26 @@ void SuggestionSearch::Find(std::string_view query, std::vector<Candidate>& out)
     bool pruned = false;
     const std::size_t depth = std::min(word.size(), longest + 1);
     for (; d < depth; ++d) {
+      // Only the cells within MostEditsSuggested of the diagonal can hold
+      // MostEditsSuggested or less; the others count as kOver.
       const Row& up = rows[d];
       Row& row = rows[d + 1];
       const char c = word[d];
-      row[0] = static_cast<std::uint8_t>(d + 1);
+      const std::size_t lo = d + 1 > MostEditsSuggested ? d + 1 - MostEditsSuggested : 1;
+      const std::size_t hi = std::min(m, d + 1 + MostEditsSuggested);
+      row[0] = static_cast<std::uint8_t>(std::min<std::size_t>(d + 1, kOver));
+      if (lo > 1) row[lo - 1] = kOver;
       std::uint8_t least = row[0];
-      for (std::size_t j = 1; j <= m; ++j) {
+      for (std::size_t j = lo; j <= hi; ++j) {
         int best = std::min(up[j] + 1, row[j - 1] + 1);
         best = std::min(best, up[j - 1] + (query[j - 1] == c ? 0 : 1));
         if (d >= 1 && j >= 2 && query[j - 1] == word[d - 1] && query[j - 2] == c) {
           best = std::min(best, rows[d - 1][j - 2] + 1);
         }
-        row[j] = static_cast<std::uint8_t>(best);
+        row[j] = static_cast<std::uint8_t>(std::min(best, static_cast<int>(kOver)));
         least = std::min(least, row[j]);
       }
+      if (hi < m) row[hi + 1] = kOver;
       if (least > MostEditsSuggested) {
         pruned = true;
         break;
@@ -94,7 +102,7 @@ void SuggestionSearch::Find(std::string_view query, std::vector<Candidate>& out)
       }
       continue;
     }
-    if (word.size() > longest) continue;
+    if (word.size() > longest || word.size() + MostEditsSuggested < m) continue;
     const std::uint8_t edits = rows[word.size()][m];
     if (edits >= 1 && edits <= MostEditsSuggested) out.push_back({w, edits});
   }
