@@ -13,7 +13,8 @@ scores top-1 when the word meant is its first suggestion and top-5 when it is
 among the first five (compared without regard to case). Prints one line per
 program and set: name, set, words, top-1, top-5, seconds.
 
-Usage: spell_eval.py LIST NAME=COMMAND... (COMMAND split on spaces)
+Usage: spell_eval.py LIST NAME[@N]=COMMAND... (COMMAND split on spaces; with
+@N only the first N words of each set, for a program too slow for all)
 """
 import random
 import subprocess
@@ -115,7 +116,12 @@ def main():
     sets = [("typing", typing_set(words, known)), ("real", real_set(known))]
     for spec in sys.argv[2:]:
         name, command = spec.split("=", 1)
+        limit = None
+        if "@" in name:
+            name, limit = name.split("@", 1)
+            limit = int(limit)
         for set_name, pairs in sets:
+            pairs = pairs[:limit] if limit else pairs
             if not pairs:
                 continue
             answers, seconds = ask(command.split(), [w for w, _ in pairs])
