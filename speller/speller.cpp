@@ -20,6 +20,8 @@ constexpr std::uint8_t kLowSevenBits = 0x7F;
 constexpr std::size_t kShortestSoundAlike = 5;
 constexpr std::size_t kMostLengthDifference = 4;
 constexpr std::size_t kFewCandidates = 8;
+// Longer words go the general way.
+constexpr std::size_t kLongestAsciiFastPath = 64;
 
 std::u32string Lowered(std::u32string_view word, bool allCapitals) {
   std::u32string out(word);
@@ -108,7 +110,32 @@ Verdict Speller::Check(std::u32string_view word) const {
   return Verdict::Correct;
 }
 
+Verdict Speller::CheckAscii(std::string_view word) const {
+  // For ASCII letters, ' and - the canonical form is the word itself with
+  // A to Z lowered, and lowering all capitals lowers nothing more: one
+  // look-up, without a string.
+  char key[kLongestAsciiFastPath];
+  if (word.empty() || word.size() > sizeof key) return Verdict::Misspelled;
+  for (std::size_t i = 0; i < word.size(); ++i) {
+    const char c = word[i];
+    key[i] = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  }
+  return words_.Contains({key, word.size()}) ? Verdict::Correct : Verdict::Misspelled;
+}
+
+bool Speller::AsciiWord(std::u32string_view word) {
+  if (word.empty() || word.size() > kLongestAsciiFastPath) return false;
+  for (char32_t c : word) {
+    if (!((c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z') || c == U'\'' || c == U'-')) return false;
+  }
+  return true;
+}
+
 Verdict Speller::CheckWhole(std::u32string_view word) const {
+  if (AsciiWord(word)) {
+    std::string ascii(word.begin(), word.end());
+    return CheckAscii(ascii);
+  }
   bool representable = false;
   std::string key;
   for (bool allCapitals : {false, true}) {
@@ -120,6 +147,12 @@ Verdict Speller::CheckWhole(std::u32string_view word) const {
 }
 
 Verdict Speller::CheckUtf8(std::string_view word) const { return Check(DecodeUtf8Word(word)); }
+
+Verdict Speller::CheckLetters(std::string_view ascii) const {
+  const Verdict whole = CheckAscii(ascii);
+  if (whole == Verdict::Correct || ascii.find('-') == std::string_view::npos) return whole;
+  return Check(std::u32string(ascii.begin(), ascii.end()));
+}
 
 bool Speller::Accept(std::u32string_view word) {
   bool any = false;

@@ -50,6 +50,9 @@ class Speller {
   // ("well-known" with "well" and "known").
   Verdict Check(std::u32string_view word) const;
   Verdict CheckUtf8(std::string_view word) const;
+  // The same for a word of ASCII letters, ' and - alone (the most words
+  // of most texts), without converting it.
+  Verdict CheckLetters(std::string_view ascii) const;
 
   // Accepts `word` from now on (as written with its capitals lowered, and
   // A to Z lowered); false when code page 437 cannot hold it or it is
@@ -66,6 +69,8 @@ class Speller {
 
  private:
   Verdict CheckWhole(std::u32string_view word) const;
+  Verdict CheckAscii(std::string_view word) const;
+  static bool AsciiWord(std::u32string_view word);
 
   WordSet words_;
   SuggestionSearch search_;

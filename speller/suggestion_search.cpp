@@ -50,7 +50,10 @@ void SuggestionSearch::Find(std::string_view query, std::vector<Candidate>& out)
   if (shared_.size() != words_.Size()) Extend();
   const std::size_t m = query.size();
   const std::size_t longest = m + MostEditsSuggested;
-  static thread_local std::array<Row, kDepths + 1> rows;
+  static thread_local std::array<Row, kDepths + 1> rowsOfThread;
+  std::array<Row, kDepths + 1>& rows = rowsOfThread;
+  char q[kLongestSearched];
+  std::copy(query.begin(), query.end(), q);
   for (std::size_t j = 0; j <= m + 1; ++j) rows[0][j] = static_cast<std::uint8_t>(std::min<std::size_t>(j, kOver));
   std::size_t valid = 0;       // rows[0..valid] hold the prefix of the last word walked
   std::size_t skipFrom = 0;    // while nonzero: words sharing this many bytes are passed over
@@ -77,12 +80,15 @@ void SuggestionSearch::Find(std::string_view query, std::vector<Candidate>& out)
       row[0] = static_cast<std::uint8_t>(std::min<std::size_t>(d + 1, kOver));
       if (lo > 1) row[lo - 1] = kOver;
       std::uint8_t least = row[0];
+      // Without branches: which cells match is not foreseeable.
+      const Row& upper = rows[d >= 1 ? d - 1 : 0];
+      const char before = d >= 1 ? word[d - 1] : '\0';
       for (std::size_t j = lo; j <= hi; ++j) {
         int best = std::min(up[j] + 1, row[j - 1] + 1);
-        best = std::min(best, up[j - 1] + (query[j - 1] == c ? 0 : 1));
-        if (d >= 1 && j >= 2 && query[j - 1] == word[d - 1] && query[j - 2] == c) {
-          best = std::min(best, rows[d - 1][j - 2] + 1);
-        }
+        best = std::min(best, up[j - 1] + static_cast<int>(q[j - 1] != c));
+        const bool swapped = d >= 1 && j >= 2 && q[j - 1] == before && q[j - 2] == c;
+        const int swap = swapped ? upper[j >= 2 ? j - 2 : 0] + 1 : kOver;
+        best = std::min(best, swap);
         row[j] = static_cast<std::uint8_t>(std::min(best, static_cast<int>(kOver)));
         least = std::min(least, row[j]);
       }

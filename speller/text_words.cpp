@@ -25,34 +25,38 @@ constexpr LetterRange kLetterRanges[] = {
 bool IsDigitCharacter(char32_t c) { return c >= U'0' && c <= U'9'; }
 bool IsJoiner(char32_t c) { return c == kApostrophe || c == kRightQuote || c == kHyphen; }
 
-char32_t LowerAscii(char32_t c) { return c >= U'A' && c <= U'Z' ? c + (U'a' - U'A') : c; }
+bool IsAsciiAlnum(unsigned char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
 
-bool StartsWith(const std::vector<TextCharacter>& chars, std::size_t from, std::size_t to,
-                std::u32string_view text) {
-  if (to - from < text.size()) return false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (LowerAscii(chars[from + i].Code) != text[i]) return false;
+bool StartsWithLowered(std::string_view text, std::string_view start) {
+  if (text.size() < start.size()) return false;
+  for (std::size_t i = 0; i < start.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if ((c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c) != static_cast<unsigned char>(start[i])) return false;
   }
   return true;
 }
 
 // A URL: a scheme's "://", or "www." or "mailto:" at the start (after
 // opening punctuation). An e-mail address: an "@" with a letter or digit
-// before it and a "." somewhere after it.
-bool IsUrlOrAddress(const std::vector<TextCharacter>& chars, std::size_t from, std::size_t to) {
-  std::size_t start = from;
-  while (start < to && !IsWordLetter(chars[start].Code) && !IsDigitCharacter(chars[start].Code)) ++start;
-  if (StartsWith(chars, start, to, U"www.") || StartsWith(chars, start, to, U"mailto:")) return true;
-  for (std::size_t i = from; i + 2 < to; ++i) {
-    if (chars[i].Code == U':' && chars[i + 1].Code == U'/' && chars[i + 2].Code == U'/') return true;
+// before it and a "." somewhere after it. All of these are ASCII, so the
+// bytes tell (a byte of a longer character before "@" counts as a letter).
+bool IsUrlOrAddress(std::string_view chunk) {
+  std::size_t start = 0;
+  while (start < chunk.size() && static_cast<unsigned char>(chunk[start]) < 0x80 &&
+         !IsAsciiAlnum(static_cast<unsigned char>(chunk[start]))) {
+    ++start;
   }
-  for (std::size_t i = from + 1; i + 1 < to; ++i) {
-    if (chars[i].Code != U'@') continue;
-    const char32_t before = chars[i - 1].Code;
-    if (!IsWordLetter(before) && !IsDigitCharacter(before)) continue;
-    for (std::size_t j = i + 1; j + 1 < to; ++j) {
-      if (chars[j].Code == U'.') return true;
-    }
+  const std::string_view rest = chunk.substr(start);
+  if (StartsWithLowered(rest, "www.") || StartsWithLowered(rest, "mailto:")) return true;
+  if (chunk.find("://") != std::string_view::npos) return true;
+  for (std::size_t at = chunk.find('@', 1); at != std::string_view::npos && at + 1 < chunk.size();
+       at = chunk.find('@', at + 1)) {
+    const auto before = static_cast<unsigned char>(chunk[at - 1]);
+    if (!IsAsciiAlnum(before) && before < 0x80) continue;
+    const std::size_t dot = chunk.find('.', at + 1);
+    if (dot != std::string_view::npos && dot + 1 < chunk.size()) return true;
   }
   return false;
 }
@@ -94,57 +98,78 @@ bool IsSpaceCharacter(char32_t c) {
          (c >= 0x2000 && c <= 0x200A);
 }
 
-void FindTextWords(std::string_view piece, TextEncodingOfWords encoding, const TextWordOptions& options,
-                   std::vector<TextWord>& words, std::vector<TextCharacter>& chars) {
+std::size_t FindTextWords(std::string_view piece, TextEncodingOfWords encoding, const TextWordOptions& options,
+                          std::vector<TextWord>& words) {
   words.clear();
-  chars.clear();
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(piece.data());
-  for (std::size_t at = 0; at < piece.size();) {
-    TextCharacter c = DecodeTextCharacter(bytes + at, piece.size() - at, encoding);
-    chars.push_back(c);
-    at += c.Bytes;
-  }
-  const auto valid = [&](std::size_t i) { return chars[i].Valid; };
-  const auto letter = [&](std::size_t i) { return valid(i) && IsWordLetter(chars[i].Code); };
-  const auto alnum = [&](std::size_t i) { return letter(i) || (valid(i) && IsDigitCharacter(chars[i].Code)); };
-  std::size_t offset = 0;  // byte offset of chars[i]
-  std::size_t i = 0;
-  const std::size_t n = chars.size();
-  while (i < n) {
+  const std::size_t n = piece.size();
+  // Most text is ASCII: such a byte is its character, without decoding.
+  const auto at = [&](std::size_t pos) {
+    if (bytes[pos] < 0x80) {
+      TextCharacter c;
+      c.Code = bytes[pos];
+      return c;
+    }
+    return DecodeTextCharacter(bytes + pos, n - pos, encoding);
+  };
+  const auto space = [](const TextCharacter& c) { return c.Valid && IsSpaceCharacter(c.Code); };
+  const auto letter = [](const TextCharacter& c) { return c.Valid && IsWordLetter(c.Code); };
+  const auto alnum = [&](const TextCharacter& c) { return letter(c) || (c.Valid && IsDigitCharacter(c.Code)); };
+  std::size_t column = 0;
+  std::size_t pos = 0;
+  while (pos < n) {
+    TextCharacter c = at(pos);
+    if (space(c)) {
+      pos += c.Bytes;
+      ++column;
+      continue;
+    }
     // One whitespace-separated piece at a time.
-    while (i < n && valid(i) && IsSpaceCharacter(chars[i].Code)) offset += chars[i++].Bytes;
-    std::size_t end = i;
-    while (end < n && !(valid(end) && IsSpaceCharacter(chars[end].Code))) ++end;
-    const bool skipWhole = !options.CheckAll && IsUrlOrAddress(chars, i, end);
-    while (i < end) {
-      if (!alnum(i)) {
-        offset += chars[i++].Bytes;
+    std::size_t end = pos;
+    while (end < n) {
+      const TextCharacter e = at(end);
+      if (space(e)) break;
+      end += e.Bytes;
+    }
+    const bool skipWhole = !options.CheckAll && IsUrlOrAddress(piece.substr(pos, end - pos));
+    while (pos < end) {
+      c = at(pos);
+      if (!alnum(c)) {
+        pos += c.Bytes;
+        ++column;
         continue;
       }
       TextWord word;
-      word.Offset = offset;
-      word.Column = i;
-      std::size_t wordEnd = i;
-      std::size_t wordBytes = 0;
+      word.Offset = pos;
+      word.Column = column;
       bool digit = false;
       // Letters (and digits) and the joiners between two of them.
-      while (wordEnd < end) {
-        if (alnum(wordEnd)) {
-          digit = digit || !letter(wordEnd);
-          wordBytes += chars[wordEnd++].Bytes;
-        } else if (valid(wordEnd) && IsJoiner(chars[wordEnd].Code) && wordEnd + 1 < end && alnum(wordEnd + 1)) {
-          wordBytes += chars[wordEnd++].Bytes;
-        } else {
+      while (pos < end) {
+        c = at(pos);
+        if (alnum(c)) {
+          digit = digit || !letter(c);
+        } else if (!(c.Valid && IsJoiner(c.Code) && pos + c.Bytes < end && alnum(at(pos + c.Bytes)))) {
           break;
         }
+        pos += c.Bytes;
+        ++column;
+        ++word.Characters;
       }
-      word.Length = wordBytes;
-      word.Characters = wordEnd - i;
+      word.Length = pos - word.Offset;
       word.HasDigit = digit;
       if (!skipWhole && (!digit || options.CheckAll)) words.push_back(word);
-      offset += wordBytes;
-      i = wordEnd;
     }
+  }
+  return column;
+}
+
+void DecodeTextWord(std::string_view text, TextEncodingOfWords encoding, std::u32string& out) {
+  out.clear();
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+  for (std::size_t pos = 0; pos < text.size();) {
+    const TextCharacter c = DecodeTextCharacter(bytes + pos, text.size() - pos, encoding);
+    out.push_back(c.Code);
+    pos += c.Bytes;
   }
 }
 

@@ -17,6 +17,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -52,11 +53,14 @@ struct TextWordOptions {
   bool CheckAll = false;
 };
 
-// Appends the words of `piece` to `words` (which it clears first).
-// `characters` is room the function reuses; after the call it holds the
-// piece's characters, so its size is the piece's length in characters.
-void FindTextWords(std::string_view piece, TextEncodingOfWords encoding, const TextWordOptions& options,
-                   std::vector<TextWord>& words, std::vector<TextCharacter>& characters);
+// Puts the words of `piece` in `words` (which it clears first) and
+// returns the piece's length in characters.
+std::size_t FindTextWords(std::string_view piece, TextEncodingOfWords encoding, const TextWordOptions& options,
+                          std::vector<TextWord>& words);
+
+// The characters of `bytes` (a word of a text), decoded as FindTextWords
+// decodes them.
+void DecodeTextWord(std::string_view bytes, TextEncodingOfWords encoding, std::u32string& out);
 
 // Where a long line may be cut without cutting a word: the length of the
 // longest leading part of `bytes` (at most `limit`) that ends just after a

@@ -6,13 +6,26 @@
 namespace lexiform {
 
 inline std::uint64_t WordSet::Hash(std::string_view bytes) {
-  // FNV-1a, then a final mix so that the low bits the table uses and the
-  // high bits of the tag depend on every byte.
-  std::uint64_t h = 0xcbf29ce484222325ull;
-  for (char c : bytes) h = (h ^ static_cast<unsigned char>(c)) * 0x100000001b3ull;
-  h ^= h >> 29;
-  h *= 0xbf58476d1ce4e5b9ull;
+  // Eight bytes at a time, each piece mixed in by a multiplication, then a
+  // final mix so that the low bits the table uses and the high bits of the
+  // tag depend on every byte.
+  constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
+  std::uint64_t h = bytes.size() * kMultiplier;
+  std::size_t at = 0;
+  for (; at + 8 <= bytes.size(); at += 8) {
+    std::uint64_t piece;
+    std::memcpy(&piece, bytes.data() + at, 8);
+    h = (h ^ piece) * kMultiplier;
+    h ^= h >> 29;
+  }
+  if (at < bytes.size()) {
+    std::uint64_t piece = 0;
+    std::memcpy(&piece, bytes.data() + at, bytes.size() - at);
+    h = (h ^ piece) * kMultiplier;
+  }
   h ^= h >> 32;
+  h *= 0xbf58476d1ce4e5b9ull;
+  h ^= h >> 29;
   return h;
 }
 

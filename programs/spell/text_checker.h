@@ -34,17 +34,28 @@ class TextChecker {
   // each, in order. Returns the piece's length in characters.
   template <typename Visit>
   std::size_t Check(std::string_view piece, Visit visit) {
-    FindTextWords(piece, encoding_, options_, words_, characters_);
+    const std::size_t characters = FindTextWords(piece, encoding_, options_, words_);
     CheckedWord checked;
     for (const TextWord& word : words_) {
       checked.Text = piece.substr(word.Offset, word.Length);
       checked.Column = word.Column;
       checked.Letters.clear();
-      for (std::size_t i = 0; i < word.Characters; ++i) checked.Letters.push_back(characters_[word.Column + i].Code);
-      checked.What = word.Characters <= alwaysAccepted_ ? Verdict::Correct : speller_.Check(checked.Letters);
+      if (word.Characters <= alwaysAccepted_) {
+        checked.What = Verdict::Correct;
+      } else if (Ascii(checked.Text)) {
+        // ASCII: checked as it stands; its characters are needed only
+        // when it is misspelled.
+        checked.What = speller_.CheckLetters(checked.Text);
+      } else {
+        checked.What = Verdict::Misspelled;
+      }
+      if (checked.What != Verdict::Correct) {
+        DecodeTextWord(checked.Text, encoding_, checked.Letters);
+        if (!Ascii(checked.Text)) checked.What = speller_.Check(checked.Letters);
+      }
       visit(static_cast<const CheckedWord&>(checked));
     }
-    return characters_.size();
+    return characters;
   }
 
   // Suggestions for `word`, in the text's encoding.
@@ -53,12 +64,18 @@ class TextChecker {
   std::string Shown(std::u32string_view text) const;
 
  private:
+  static bool Ascii(std::string_view text) {
+    for (char c : text) {
+      if (static_cast<unsigned char>(c) >= 0x80) return false;
+    }
+    return true;
+  }
+
   Speller& speller_;
   TextEncodingOfWords encoding_;
   std::size_t alwaysAccepted_;
   TextWordOptions options_;
   std::vector<TextWord> words_;
-  std::vector<TextCharacter> characters_;
 };
 
 // The first character of `word` that code page 437 lacks.

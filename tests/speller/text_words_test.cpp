@@ -10,10 +10,9 @@ namespace {
 std::string Words(std::string_view text, bool checkAll = false,
                   TextEncodingOfWords encoding = TextEncodingOfWords::Utf8) {
   std::vector<TextWord> words;
-  std::vector<TextCharacter> chars;
   TextWordOptions options;
   options.CheckAll = checkAll;
-  FindTextWords(text, encoding, options, words, chars);
+  FindTextWords(text, encoding, options, words);
   std::string out;
   for (const TextWord& word : words) {
     if (!out.empty()) out += " ";
