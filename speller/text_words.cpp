@@ -1,5 +1,7 @@
 #include "speller/text_words.h"
 
+#include <array>
+
 #include "wordlist/code_page.h"
 
 namespace lexiform {
@@ -22,8 +24,21 @@ constexpr LetterRange kLetterRanges[] = {
     {0x0250, 0x02AF}, {0x0370, 0x03FF}, {0x0400, 0x052F}, {0x1E00, 0x1FFF},
 };
 
-bool IsDigitCharacter(char32_t c) { return c >= U'0' && c <= U'9'; }
 bool IsJoiner(char32_t c) { return c == kApostrophe || c == kRightQuote || c == kHyphen; }
+
+// What each ASCII character is to a word, looked up rather than worked out.
+constexpr std::uint8_t kLetterKind = 1;
+constexpr std::uint8_t kDigitKind = 2;
+constexpr std::uint8_t kSpaceKind = 4;
+constexpr auto kAsciiKinds = [] {
+  std::array<std::uint8_t, 0x80> kinds{};
+  for (int c = 0; c < 0x80; ++c) {
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) kinds[c] = kLetterKind;
+    if (c >= '0' && c <= '9') kinds[c] = kDigitKind;
+    if (c == ' ' || (c >= 0x09 && c <= 0x0D)) kinds[c] = kSpaceKind;
+  }
+  return kinds;
+}();
 
 bool IsAsciiAlnum(unsigned char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
@@ -112,9 +127,15 @@ std::size_t FindTextWords(std::string_view piece, TextEncodingOfWords encoding, 
     }
     return DecodeTextCharacter(bytes + pos, n - pos, encoding);
   };
-  const auto space = [](const TextCharacter& c) { return c.Valid && IsSpaceCharacter(c.Code); };
-  const auto letter = [](const TextCharacter& c) { return c.Valid && IsWordLetter(c.Code); };
-  const auto alnum = [&](const TextCharacter& c) { return letter(c) || (c.Valid && IsDigitCharacter(c.Code)); };
+  const auto space = [](const TextCharacter& c) {
+    return c.Code < 0x80 ? (kAsciiKinds[c.Code] & kSpaceKind) != 0 : c.Valid && IsSpaceCharacter(c.Code);
+  };
+  const auto letter = [](const TextCharacter& c) {
+    return c.Code < 0x80 ? (kAsciiKinds[c.Code] & kLetterKind) != 0 : c.Valid && IsWordLetter(c.Code);
+  };
+  const auto alnum = [&](const TextCharacter& c) {
+    return c.Code < 0x80 ? (kAsciiKinds[c.Code] & (kLetterKind | kDigitKind)) != 0 : letter(c);
+  };
   std::size_t column = 0;
   std::size_t pos = 0;
   while (pos < n) {

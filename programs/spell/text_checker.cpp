@@ -17,7 +17,8 @@ std::string TextChecker::Shown(std::u32string_view text) const {
 
 std::vector<std::string> TextChecker::Suggestions(const CheckedWord& word, std::size_t most) {
   std::vector<std::string> out;
-  for (const std::u32string& s : speller_.Suggest(word.Letters, most)) out.push_back(Shown(s));
+  const std::u32string letters = word.Letters.empty() ? std::u32string(word.Text.begin(), word.Text.end()) : word.Letters;
+  for (const std::u32string& s : speller_.Suggest(letters, most)) out.push_back(Shown(s));
   return out;
 }
 

@@ -16,7 +16,7 @@ namespace lexiform {
 
 struct CheckedWord {
   std::string_view Text;   // the word's bytes in the text
-  std::u32string Letters;  // its characters
+  std::u32string Letters;  // its characters, when it is not ASCII
   std::size_t Column = 0;  // characters of the piece before it
   Verdict What = Verdict::Correct;
 };
@@ -49,9 +49,11 @@ class TextChecker {
       } else {
         checked.What = Verdict::Misspelled;
       }
-      if (checked.What != Verdict::Correct) {
+      // The characters of an ASCII word are its bytes; they are decoded
+      // only for the others.
+      if (checked.What != Verdict::Correct && !Ascii(checked.Text)) {
         DecodeTextWord(checked.Text, encoding_, checked.Letters);
-        if (!Ascii(checked.Text)) checked.What = speller_.Check(checked.Letters);
+        checked.What = speller_.Check(checked.Letters);
       }
       visit(static_cast<const CheckedWord&>(checked));
     }
