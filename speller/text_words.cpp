@@ -145,17 +145,17 @@ std::size_t FindTextWords(std::string_view piece, TextEncodingOfWords encoding, 
       ++column;
       continue;
     }
-    // One whitespace-separated piece at a time.
-    std::size_t end = pos;
-    while (end < n) {
-      const TextCharacter e = at(end);
-      if (space(e)) break;
-      end += e.Bytes;
-    }
-    const bool skipWhole = !options.CheckAll && IsUrlOrAddress(piece.substr(pos, end - pos));
-    while (pos < end) {
+    // One whitespace-separated piece at a time, read once: its words are
+    // taken back if it turns out to be a URL or an address, which only a
+    // piece holding ':' or '@' or beginning with "www." can be.
+    const std::size_t start = pos;
+    const std::size_t firstWord = words.size();
+    bool marked = false;
+    while (pos < n) {
       c = at(pos);
+      if (space(c)) break;
       if (!alnum(c)) {
+        marked = marked || c.Code == U':' || c.Code == U'@';
         pos += c.Bytes;
         ++column;
         continue;
@@ -165,11 +165,11 @@ std::size_t FindTextWords(std::string_view piece, TextEncodingOfWords encoding, 
       word.Column = column;
       bool digit = false;
       // Letters (and digits) and the joiners between two of them.
-      while (pos < end) {
+      while (pos < n) {
         c = at(pos);
         if (alnum(c)) {
           digit = digit || !letter(c);
-        } else if (!(c.Valid && IsJoiner(c.Code) && pos + c.Bytes < end && alnum(at(pos + c.Bytes)))) {
+        } else if (!(c.Valid && IsJoiner(c.Code) && pos + c.Bytes < n && alnum(at(pos + c.Bytes)))) {
           break;
         }
         pos += c.Bytes;
@@ -178,7 +178,12 @@ std::size_t FindTextWords(std::string_view piece, TextEncodingOfWords encoding, 
       }
       word.Length = pos - word.Offset;
       word.HasDigit = digit;
-      if (!skipWhole && (!digit || options.CheckAll)) words.push_back(word);
+      if (!digit || options.CheckAll) words.push_back(word);
+    }
+    if (!options.CheckAll && (marked || StartsWithLowered(piece.substr(start, pos - start), "www.") ||
+                              (start < n && !IsAsciiAlnum(bytes[start]))) &&
+        IsUrlOrAddress(piece.substr(start, pos - start))) {
+      words.resize(firstWord);
     }
   }
   return column;

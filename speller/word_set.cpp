@@ -34,7 +34,9 @@ void AdviseLargePages(const void* start, std::size_t bytes) {
   if (bytes < kLargeBlock) return;
   const auto begin = (reinterpret_cast<std::uintptr_t>(start) + kPageSize - 1) & ~(kPageSize - 1);
   const auto end = (reinterpret_cast<std::uintptr_t>(start) + bytes) & ~(kPageSize - 1);
+#ifdef MADV_HUGEPAGE
   if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#endif
 }
 
 }  // namespace
