@@ -1,8 +1,5 @@
 #include "speller/word_set.h"
 
-#include <sys/mman.h>
-
-#include <cstdint>
 
 namespace lexiform {
 
@@ -22,40 +19,16 @@ std::size_t TableSizeFor(std::size_t words) {
   return size;
 }
 
-constexpr std::uintptr_t kPageSize = 4096;
-// Below this a block is not worth a word to the system.
-constexpr std::size_t kLargeBlock = 1 << 21;
-
-// Asks the system to back a large block, not yet written, with large
-// pages: a dictionary's words fill many megabytes at once, and taking
-// them a small page at a time costs more than reading the file. Only
-// advice: where it is not taken, nothing changes.
-void AdviseLargePages(const void* start, std::size_t bytes) {
-  if (bytes < kLargeBlock) return;
-  const auto begin = (reinterpret_cast<std::uintptr_t>(start) + kPageSize - 1) & ~(kPageSize - 1);
-  const auto end = (reinterpret_cast<std::uintptr_t>(start) + bytes) & ~(kPageSize - 1);
-#ifdef MADV_HUGEPAGE
-  if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
-#endif
-}
-
 }  // namespace
 
 void WordSet::Reserve(std::size_t words, std::size_t textBytes) {
   text_.reserve(textBytes);
-  AdviseLargePages(text_.data(), text_.capacity());
   starts_.reserve(words);
-  AdviseLargePages(starts_.data(), starts_.capacity() * sizeof(std::uint32_t));
   hashes_.reserve(words);
-  AdviseLargePages(hashes_.data(), hashes_.capacity() * sizeof(std::uint64_t));
 }
 
 void WordSet::Rehash(std::size_t slots) {
-  std::vector<std::uint64_t> fresh;
-  fresh.reserve(slots);
-  AdviseLargePages(fresh.data(), slots * sizeof(std::uint64_t));
-  fresh.resize(slots, 0);
-  slots_ = std::move(fresh);
+  slots_.assign(slots, 0);
   mask_ = slots - 1;
   for (std::size_t w = 0; w < sealed_; ++w) {
     const std::uint32_t start = starts_[w];
