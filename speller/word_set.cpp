@@ -1,6 +1,5 @@
 #include "speller/word_set.h"
 
-
 namespace lexiform {
 
 namespace {
@@ -24,7 +23,6 @@ std::size_t TableSizeFor(std::size_t words) {
 void WordSet::Reserve(std::size_t words, std::size_t textBytes) {
   text_.reserve(textBytes);
   starts_.reserve(words);
-  hashes_.reserve(words);
 }
 
 void WordSet::Rehash(std::size_t slots) {
@@ -44,27 +42,25 @@ void WordSet::Append(std::string_view canonical) {
   starts_.push_back(static_cast<std::uint32_t>(text_.size()));
   text_.push_back(static_cast<char>(canonical.size()));
   text_.append(canonical.data(), canonical.size());
-  if (hashes_.capacity() != 0) hashes_.push_back(Hash(canonical));
 }
 
 void WordSet::Seal() {
   if (TableSizeFor(starts_.size()) > slots_.size()) Rehash(TableSizeFor(starts_.size()));
-  // The hashes are known ahead (worked out as the words came, while their
-  // bytes were at hand), so that each word's slot can be fetched while the
-  // words before it are filed.
+  // The hashes are worked out a little ahead in a ring, so that each
+  // word's slot can be fetched while the words before it are filed.
   const std::size_t count = starts_.size();
-  std::vector<std::uint64_t> hashes = std::move(hashes_);
-  hashes_ = {};
-  if (hashes.size() != count - sealed_) {
-    hashes.resize(count - sealed_);
-    for (std::size_t w = sealed_; w < count; ++w) hashes[w - sealed_] = Hash(TextAt(starts_[w]));
+  std::uint64_t ring[kPrefetchAhead];
+  for (std::size_t w = sealed_; w < count && w < sealed_ + kPrefetchAhead; ++w) {
+    ring[w % kPrefetchAhead] = Hash(TextAt(starts_[w]));
   }
   std::size_t kept = sealed_;
   for (std::size_t w = sealed_; w < count; ++w) {
+    const std::uint64_t hash = ring[w % kPrefetchAhead];
     if (w + kPrefetchAhead < count) {
-      __builtin_prefetch(&slots_[hashes[w + kPrefetchAhead - sealed_] & mask_]);
+      const std::uint64_t ahead = Hash(TextAt(starts_[w + kPrefetchAhead]));
+      ring[w % kPrefetchAhead] = ahead;
+      __builtin_prefetch(&slots_[ahead & mask_]);
     }
-    const std::uint64_t hash = hashes[w - sealed_];
     const std::uint32_t start = starts_[w];
     bool found = false;
     const std::size_t i = Probe(TextAt(start), hash, found);

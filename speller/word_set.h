@@ -65,7 +65,6 @@ class WordSet {
   std::vector<std::uint64_t> slots_;   // SlotOf per used slot, 0 for a free one
   std::size_t mask_ = 0;
   std::size_t sealed_ = 0;             // words filed in the table
-  std::vector<std::uint64_t> hashes_;  // of the words appended since, where reserved
 };
 
 }  // namespace lexiform
