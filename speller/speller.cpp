@@ -75,9 +75,15 @@ bool WordToCp437(std::u32string_view word, std::string& cp437) {
 
 std::u32string DisplayOfCanonical(std::string_view canonical) {
   std::u32string out;
+  DisplayOfCanonicalInto(canonical, out);
+  return out;
+}
+
+void DisplayOfCanonicalInto(std::string_view canonical, std::u32string& out) {
+  out.clear();
   if (canonical.size() == 1) {
     out.push_back(Cp437ToUnicode(static_cast<std::uint8_t>(canonical[0]) & kLowSevenBits));
-    return out;
+    return;
   }
   for (char c : canonical) {
     auto byte = static_cast<std::uint8_t>(c);
@@ -86,7 +92,6 @@ std::u32string DisplayOfCanonical(std::string_view canonical) {
     }
     out.push_back(Cp437ToUnicode(byte));
   }
-  return out;
 }
 
 ReadOutcome Speller::Load(std::string_view path) {
@@ -174,7 +179,6 @@ std::vector<std::u32string> Speller::Suggest(std::u32string_view word, std::size
   struct Ranked {
     int Cost;
     std::size_t Word;
-    std::u32string Text;
   };
   // Words that sound alike, beyond the edits, for longer words: short
   // keys meet too many words that sound nothing alike.
@@ -192,6 +196,7 @@ std::vector<std::u32string> Speller::Suggest(std::u32string_view word, std::size
   // worst of them is given up as soon as that is sure.
   const std::size_t keep = most * 2 + 8;
   std::vector<int> best;
+  std::u32string text;
   for (std::size_t index : soundAlike_) {
     const std::string_view canonical = words_.Word(index);
     if (canonical == key) continue;
@@ -200,11 +205,11 @@ std::vector<std::u32string> Speller::Suggest(std::u32string_view word, std::size
         key.size() + kMostLengthDifference < canonical.size()) {
       continue;
     }
-    std::u32string text = DisplayOfCanonical(canonical);
+    DisplayOfCanonicalInto(canonical, text);
     const int limit = best.size() < keep ? 1 << 28 : best.front();
     const int cost = TypingCost(lowered, text, limit);
     if (cost > limit) continue;
-    ranked.push_back({cost, index, std::move(text)});
+    ranked.push_back({cost, index});
     best.push_back(cost);
     std::push_heap(best.begin(), best.end());
     if (best.size() > keep) {
@@ -219,7 +224,7 @@ std::vector<std::u32string> Speller::Suggest(std::u32string_view word, std::size
                     });
   const CaseShape shape = ShapeOf(word);
   for (std::size_t i = 0; i < kept && out.size() < most; ++i) {
-    std::u32string text = std::move(ranked[i].Text);
+    text = DisplayOfCanonical(words_.Word(ranked[i].Word));
     ApplyShape(text, shape);
     if (text != word && std::find(out.begin(), out.end(), text) == out.end()) out.push_back(std::move(text));
   }

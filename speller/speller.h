@@ -89,5 +89,6 @@ bool WordToCp437(std::u32string_view word, std::string& cp437);
 // could be a digit or an accented letter is read as the letter, as the
 // dictionary reader reads it.
 std::u32string DisplayOfCanonical(std::string_view canonical);
+void DisplayOfCanonicalInto(std::string_view canonical, std::u32string& out);
 
 }  // namespace lexiform
