@@ -90,25 +90,25 @@ void SoundIndex::Find(const std::string& key, bool wide, std::vector<std::size_t
   if (indexed_ != words_.Size()) Extend();
   Lookup(key, out);
   std::string other;
-  // One class less (never the first), and one more.
+  // One class less (never the first); when wide, one more or one changed.
   for (std::size_t i = 1; i < key.size(); ++i) {
     other = key;
     other.erase(i, 1);
     Lookup(other, out);
   }
+  if (!wide) return;
   for (std::size_t i = 1; i <= key.size(); ++i) {
     for (const char* c = kClasses + 1; *c != 0; ++c) {
       other = key;
       other.insert(i, 1, *c);
       Lookup(other, out);
-      if (wide && i < key.size() && *c != key[i]) {
+      if (i < key.size() && *c != key[i]) {
         other = key;
         other[i] = *c;
         Lookup(other, out);
       }
     }
   }
-  if (!wide) return;
   // Two classes swapped.
   for (std::size_t i = 1; i + 1 < key.size(); ++i) {
     other = key;

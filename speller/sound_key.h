@@ -29,8 +29,8 @@ class SoundIndex {
     entries_.clear();
     indexed_ = 0;
   }
-  // The words whose key is `key`, or `key` with one class more, one
-  // less, and when `wide` one changed or two neighbours swapped, appended to `out` (indices in the set; a word may come twice).
+  // The words whose key is `key`, or `key` with one class less, and when
+  // `wide` one more, one changed or two neighbours swapped, appended to `out` (indices in the set; a word may come twice).
   void Find(const std::string& key, bool wide, std::vector<std::size_t>& out);
 
  private:
