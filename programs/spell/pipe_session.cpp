@@ -64,7 +64,7 @@ void PipeSession::Text(std::string_view text, std::size_t offset) {
 }
 
 void PipeSession::AddPersonal(std::string_view word, bool lower) {
-  std::u32string letters = DecodeUtf8Word(word);
+  std::u32string letters = checker_.Decoded(word);
   if (lower) {
     for (char32_t& c : letters) c = LowerLetter(c);
   }
@@ -88,7 +88,7 @@ bool PipeSession::Line(std::string_view line) {
   switch (line[0]) {
     case '*': AddPersonal(rest, false); return false;
     case '&': AddPersonal(rest, true); return false;
-    case '@': speller_.Accept(DecodeUtf8Word(rest)); return false;
+    case '@': speller_.Accept(checker_.Decoded(rest)); return false;
     case '#': Save(); return false;
     case '!': terse_ = true; return false;
     case '%': terse_ = false; return false;

@@ -62,8 +62,13 @@ class TextChecker {
 
   // Suggestions for `word`, in the text's encoding.
   std::vector<std::string> Suggestions(const CheckedWord& word, std::size_t most);
-  // A character in the text's encoding.
+  // Text in the text's encoding shown, or read (a word of a pipe command).
   std::string Shown(std::u32string_view text) const;
+  std::u32string Decoded(std::string_view text) const {
+    std::u32string out;
+    DecodeTextWord(text, encoding_, out);
+    return out;
+  }
 
  private:
   static bool Ascii(std::string_view text) {

@@ -245,6 +245,11 @@ TEST_F(SpellTest, CodePage437Text) {
   EXPECT_EQ(run.Out, "cafe\n");
   run = Spell({"-a", "--encoding=cp437", "-d", Dictionary()}, "cafe\n");
   EXPECT_NE(run.Out.find("& cafe 2 0: caf\x82, cat\n"), std::string::npos) << run.Out;
+  // A word the pipe adds is in the text's encoding; the list is UTF-8.
+  const std::string personal = dir_.Path("personal-words");
+  run = Spell({"-a", "--encoding=cp437", "-d", Dictionary(), "-p", personal}, "*caf\x82x\n#\ncaf\x82x\n");
+  EXPECT_NE(run.Out.find(")\n*\n\n"), std::string::npos) << run.Out;
+  EXPECT_EQ(testing::ReadFile(personal).value_or(""), "caf\u00e9x\n");
 }
 
 }  // namespace
