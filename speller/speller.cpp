@@ -19,7 +19,7 @@ constexpr char32_t kReplacement = U'\uFFFD';
 constexpr std::uint8_t kLowSevenBits = 0x7F;
 constexpr std::size_t kShortestSoundAlike = 5;
 constexpr std::size_t kMostLengthDifference = 4;
-constexpr std::size_t kFewCandidates = 8;
+constexpr std::size_t kFewCandidates = 5;
 // Longer words go the general way.
 constexpr std::size_t kLongestAsciiFastPath = 64;
 
