@@ -15,10 +15,11 @@
 namespace lexiform {
 
 struct OptionSpec {
-  const char* Long;              // without the leading "--"
+  const char* Long;              // without the leading "--"; "" for none
   char Short;                    // 0 for none
   const char* ValueName;         // the value's name in --help ("N"); nullptr: takes none
-  const char* Help;              // one sentence, no end stop; wrapped by --help
+  const char* Help;              // one sentence, no end stop; wrapped by --help;
+                                 // nullptr: taken, but not listed
   int Id;
 
   bool TakesValue() const { return ValueName != nullptr; }

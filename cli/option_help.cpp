@@ -17,10 +17,17 @@ constexpr std::size_t kLabelGap = 2;
 constexpr std::size_t kMostHelpColumn = 30;
 constexpr std::size_t kLineWidth = 79;
 
+// "-x, --long=VALUE", "--long=VALUE" or, for an option with a short name
+// alone, "-x VALUE".
 std::string Label(const OptionSpec& option) {
   std::string label;
+  const bool hasLong = option.Long != nullptr && option.Long[0] != '\0';
   if (option.Short != 0) {
     label.append(kShortIndent).append("-").push_back(option.Short);
+    if (!hasLong) {
+      if (option.TakesValue()) label.append(" ").append(option.ValueName);
+      return label;
+    }
     label.append(", ");
   } else {
     label.append(kLongIndent);
@@ -29,6 +36,10 @@ std::string Label(const OptionSpec& option) {
   if (option.TakesValue()) label.append("=").append(option.ValueName);
   return label;
 }
+
+// An option without a help text is taken but not listed: the page's own
+// text says what it is for.
+bool Listed(const OptionSpec& option) { return option.Help != nullptr; }
 
 // `text` wrapped at spaces into lines of at most kLineWidth, each after
 // `column` spaces but the first, which continues `line`.
@@ -58,10 +69,12 @@ void AppendWrapped(std::string& out, std::string line, std::string_view text,
 std::string OptionHelp(std::span<const OptionSpec> options) {
   std::size_t column = 0;
   for (const OptionSpec& option : options) {
+    if (!Listed(option)) continue;
     column = std::max(column, std::min(Label(option).size() + kLabelGap, kMostHelpColumn));
   }
   std::string out;
   for (const OptionSpec& option : options) {
+    if (!Listed(option)) continue;
     std::string label = Label(option);
     if (label.size() + kLabelGap > column) {
       out.append(label).append("\n");

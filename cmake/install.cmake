@@ -5,7 +5,8 @@ include(GNUInstallDirs)
 
 # The programs installed to bin, each a target of that name with its
 # manual page docs/<program>.1, installed compressed to share/man/man1.
-set(LEXIFORM_PROGRAMS lexiform lexiform-dump lexiform-lookup lexiform-lint lexiform-prepare)
+set(LEXIFORM_PROGRAMS lexiform lexiform-dump lexiform-lookup lexiform-lint lexiform-prepare
+    lexiform-spell)
 
 set(LEXIFORM_PACKAGE_MAINTAINER "LEXIFORM developers <maintainers@lexiform.invalid>"
     CACHE STRING "Maintainer named in the Debian package")
@@ -67,7 +68,11 @@ string(CONCAT CPACK_DEBIAN_PACKAGE_DESCRIPTION
     "needs, and reports every word it cannot keep. lexiform-lint checks a\n"
     "list before it is compiled; lexiform-dump and lexiform-lookup show,\n"
     "check and search a compiled dictionary. The dictionary format is\n"
-    "described in /usr/share/doc/lexiform.")
+    "described in /usr/share/doc/lexiform.\n"
+    "\n"
+    "lexiform-spell checks the spelling of texts against a dictionary, lists\n"
+    "misspelled words with suggestions, and speaks the ispell pipe protocol\n"
+    "through which editors such as Emacs check as one types.")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${LEXIFORM_PACKAGE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION text)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -41,6 +41,8 @@ struct Program {
   // Arguments with one operand too few and one too many (none where any
   // number of operands is right); the extra one is "extra".
   std::vector<std::string> MissingOperand;
+  // What the missing one is called in the usage error.
+  std::string Missing = "missing operand";
   std::optional<std::vector<std::string>> ExtraOperand;
   // The compiler's command line is a promise of its own: its arguments
   // are file names and its console the one its users know.
@@ -92,7 +94,15 @@ std::vector<Program> Programs() {
   lint.ExtraOperand = {{kList, "extra"}};
   programs.push_back(lint);
 
-  // lexiform-spell: its row comes here.
+  Program spell;
+  spell.Name = "lexiform-spell";
+  spell.Path = LEXIFORM_SPELL_BINARY;
+  // The ispell version line: output without a dictionary.
+  spell.OutputRun = {"-v"};
+  // Every operand is a text to check, standard input without one; what it
+  // cannot run without is its dictionary.
+  spell.Missing = "no dictionary: give -d DICTIONARY or set LEXIFORM_DICTIONARY";
+  programs.push_back(spell);
   return programs;
 }
 
@@ -253,7 +263,7 @@ TEST_P(ProgramFront, OperandCountsAreUsageErrors) {
     EXPECT_NE(missing.Out.find("USAGE:  LEXIFORM text_file dictionary_file\r\n"), std::string::npos);
     EXPECT_NE(missing.Out.find("Could not open \r\n"), std::string::npos) << missing.Out;
   }
-  EXPECT_EQ(missing.Err, UsageError("missing operand"));
+  EXPECT_EQ(missing.Err, UsageError(p.Missing));
   if (!p.ExtraOperand) return;
   BinaryRun extra = Run(*p.ExtraOperand);
   if (p.Compiler) {

@@ -1,0 +1,91 @@
+// The words of a text checked one piece of a line at a time, as every
+// mode of lexiform-spell needs them: where each word is, in bytes and in
+// characters, and what the speller says of it.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/user_text.h"
+#include "speller/speller.h"
+#include "speller/text_words.h"
+
+namespace lexiform {
+
+struct CheckedWord {
+  std::string_view Text;   // the word's bytes in the text
+  std::u32string Letters;  // its characters, when it is not ASCII
+  std::size_t Column = 0;  // characters of the piece before it
+  Verdict What = Verdict::Correct;
+};
+
+class TextChecker {
+ public:
+  TextChecker(Speller& speller, TextEncoding encoding, bool checkAll, std::size_t alwaysAccepted)
+      : speller_(speller),
+        encoding_(encoding == TextEncoding::Utf8 ? TextEncodingOfWords::Utf8 : TextEncodingOfWords::Cp437),
+        alwaysAccepted_(alwaysAccepted) {
+    options_.CheckAll = checkAll;
+  }
+
+  // Checks the words of `piece`; `visit(const CheckedWord&)` is called for
+  // each, in order. Returns the piece's length in characters.
+  template <typename Visit>
+  std::size_t Check(std::string_view piece, Visit visit) {
+    const std::size_t characters = FindTextWords(piece, encoding_, options_, words_);
+    CheckedWord checked;
+    for (const TextWord& word : words_) {
+      checked.Text = piece.substr(word.Offset, word.Length);
+      checked.Column = word.Column;
+      checked.Letters.clear();
+      if (word.Characters <= alwaysAccepted_) {
+        checked.What = Verdict::Correct;
+      } else if (Ascii(checked.Text)) {
+        // ASCII: checked as it stands; its characters are needed only
+        // when it is misspelled.
+        checked.What = speller_.CheckLetters(checked.Text);
+      } else {
+        checked.What = Verdict::Misspelled;
+      }
+      // The characters of an ASCII word are its bytes; they are decoded
+      // only for the others.
+      if (checked.What != Verdict::Correct && !Ascii(checked.Text)) {
+        DecodeTextWord(checked.Text, encoding_, checked.Letters);
+        checked.What = speller_.Check(checked.Letters);
+      }
+      visit(static_cast<const CheckedWord&>(checked));
+    }
+    return characters;
+  }
+
+  // Suggestions for `word`, in the text's encoding.
+  std::vector<std::string> Suggestions(const CheckedWord& word, std::size_t most);
+  // Text in the text's encoding shown, or read (a word of a pipe command).
+  std::string Shown(std::u32string_view text) const;
+  std::u32string Decoded(std::string_view text) const {
+    std::u32string out;
+    DecodeTextWord(text, encoding_, out);
+    return out;
+  }
+
+ private:
+  static bool Ascii(std::string_view text) {
+    for (char c : text) {
+      if (static_cast<unsigned char>(c) >= 0x80) return false;
+    }
+    return true;
+  }
+
+  Speller& speller_;
+  TextEncodingOfWords encoding_;
+  std::size_t alwaysAccepted_;
+  TextWordOptions options_;
+  std::vector<TextWord> words_;
+};
+
+// The first character of `word` that code page 437 lacks.
+char32_t FirstOutsideCodePage(std::u32string_view word);
+
+}  // namespace lexiform

@@ -1,0 +1,120 @@
+#include "speller/sound_key.h"
+
+#include <algorithm>
+
+#include "speller/speller.h"
+
+namespace lexiform {
+
+namespace {
+
+constexpr char kBaseOfLatin1[] = "aaaaaaaceeeeiiiidnooooo/ouuuuyty";  // U+00E0 to U+00FF
+// The classes a key is made of, for the keys one class longer.
+constexpr char kClasses[] = "aklmnprstfg";
+// Keys shorter than this meet too many words to be worth a look.
+constexpr std::size_t kShortestKey = 4;
+
+char ClassOf(char32_t c) {
+  if (c >= 0xE0 && c <= 0xFF) c = static_cast<char32_t>(kBaseOfLatin1[c - 0xE0]);
+  switch (c) {
+    case U'a': case U'e': case U'i': case U'o': case U'u': return 'a';
+    case U'h': case U'w': case U'y': return 'h';
+    case U'c': case U'k': case U'q': return 'k';
+    case U's': case U'z': case U'x': return 's';
+    case U'f': case U'v': return 'f';
+    case U'd': case U't': return 't';
+    case U'b': case U'p': return 'p';
+    case U'g': case U'j': return 'g';
+    case U'l': case U'm': case U'n': case U'r': return static_cast<char>(c);
+    default: return 0;
+  }
+}
+
+std::uint32_t HashOf(std::string_view key) {
+  std::uint32_t h = 2166136261u;
+  for (char c : key) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+  return h;
+}
+
+}  // namespace
+
+std::string SoundKey(std::u32string_view word) {
+  std::string key;
+  char last = 0;
+  for (std::size_t i = 0; i < word.size(); ++i) {
+    char32_t c = word[i];
+    if (c == U'p' && i + 1 < word.size() && word[i + 1] == U'h') {
+      c = U'f';
+      ++i;
+    }
+    const char cls = ClassOf(c);
+    if (cls == 0) continue;
+    if (key.empty()) {
+      key.push_back(cls == 'h' ? 'a' : cls);
+      last = cls;
+      continue;
+    }
+    if (cls == 'a' || cls == 'h') {
+      last = cls;
+      continue;
+    }
+    if (cls != last) key.push_back(cls);
+    last = cls;
+  }
+  return key;
+}
+
+void SoundIndex::Extend() {
+  const std::size_t count = words_.Size();
+  const std::size_t before = entries_.size();
+  for (std::size_t i = indexed_; i < count; ++i) {
+    const std::string key = SoundKey(DisplayOfCanonical(words_.Word(i)));
+    if (key.size() >= kShortestKey) entries_.push_back({HashOf(key), static_cast<std::uint32_t>(i)});
+  }
+  indexed_ = count;
+  const auto byHash = [](const Entry& a, const Entry& b) { return a.Hash < b.Hash; };
+  std::sort(entries_.begin() + static_cast<std::ptrdiff_t>(before), entries_.end(), byHash);
+  std::inplace_merge(entries_.begin(), entries_.begin() + static_cast<std::ptrdiff_t>(before), entries_.end(),
+                     byHash);
+}
+
+void SoundIndex::Lookup(std::string_view key, std::vector<std::size_t>& out) const {
+  if (key.size() < kShortestKey) return;
+  const std::uint32_t hash = HashOf(key);
+  auto it = std::lower_bound(entries_.begin(), entries_.end(), hash,
+                             [](const Entry& e, std::uint32_t h) { return e.Hash < h; });
+  for (; it != entries_.end() && it->Hash == hash; ++it) out.push_back(it->Word);
+}
+
+void SoundIndex::Find(const std::string& key, bool wide, std::vector<std::size_t>& out) {
+  if (indexed_ != words_.Size()) Extend();
+  Lookup(key, out);
+  std::string other;
+  // One class less (never the first); when wide, one more or one changed.
+  for (std::size_t i = 1; i < key.size(); ++i) {
+    other = key;
+    other.erase(i, 1);
+    Lookup(other, out);
+  }
+  if (!wide) return;
+  for (std::size_t i = 1; i <= key.size(); ++i) {
+    for (const char* c = kClasses + 1; *c != 0; ++c) {
+      other = key;
+      other.insert(i, 1, *c);
+      Lookup(other, out);
+      if (i < key.size() && *c != key[i]) {
+        other = key;
+        other[i] = *c;
+        Lookup(other, out);
+      }
+    }
+  }
+  // Two classes swapped.
+  for (std::size_t i = 1; i + 1 < key.size(); ++i) {
+    other = key;
+    std::swap(other[i], other[i + 1]);
+    if (other != key) Lookup(other, out);
+  }
+}
+
+}  // namespace lexiform
