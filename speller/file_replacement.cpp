@@ -2,19 +2,16 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <string>
 
 #include "buffile/os_services.h"
-#include "buffile/path_links.h"
+#include "buffile/replace_file.h"
 
 namespace lexiform {
 
 namespace {
 
-// The new file's name before CreateUnique makes it unique; a leading dot
-// keeps it out of plain listings.
-constexpr char kNewFilePrefix[] = ".lexiform-";
 constexpr std::size_t kWritePiece = 0xF000;
+constexpr char kNotAFile[] = "is a pipe or socket, not a file";
 
 Status WriteAll(const OsFileServices& os, OsHandle handle, std::string_view bytes) {
   while (!bytes.empty()) {
@@ -27,29 +24,25 @@ Status WriteAll(const OsFileServices& os, OsHandle handle, std::string_view byte
   return 0;
 }
 
+// A refusal of the facility's own has no code of the system: the name
+// cannot take the file.
+Status CodeOf(const ReplacedFile& file) {
+  return file.FailureCode() != 0 ? file.FailureCode() : EINVAL;
+}
+
 }  // namespace
 
 Status ReplaceFileContents(std::string_view path, std::string_view bytes) {
-  const OsFileServices& os = CurrentOsServices();
   if (path.empty()) return ENOENT;
-  LinkEnd end;
-  if (Status status = FollowLinks(path, end)) return status;
-  if (end.Exists && end.Identity.Type != FileType::Regular) return EINVAL;
-  if (end.Exists) {
-    // Replacing a file that may not be written would get round its
-    // permissions.
-    if (Status status = os.MayWrite(end.Path.c_str())) return status;
+  ReplaceRules rules;
+  rules.StreamRefusal = kNotAFile;
+  ReplacedFile file;
+  if (!file.Begin(path, rules)) return CodeOf(file);
+  if (Status status = WriteAll(CurrentOsServices(), file.Handle(), bytes)) {
+    file.Abandon();
+    return status;
   }
-  std::string name = std::string(DirectoryPart(end.Path)) + kNewFilePrefix + UniqueNameMark;
-  OsHandle handle = 0;
-  if (Status status = os.CreateUnique(name.data(), &handle)) return status;
-  Status status = end.Exists ? os.SetPermissions(handle, end.Identity.Permissions) : 0;
-  if (status == 0) status = WriteAll(os, handle, bytes);
-  const Status closed = os.Close(handle);
-  if (status == 0) status = closed;
-  if (status == 0) status = os.Rename(name.c_str(), end.Path.c_str());
-  if (status != 0) os.Remove(name.c_str());
-  return status;
+  return file.Commit() ? 0 : CodeOf(file);
 }
 
 }  // namespace lexiform

@@ -1,10 +1,8 @@
-// Putting new contents in a file's place in one step, as the compiler
-// replaces a dictionary: the bytes go to a new file of a unique name in the
-// same directory, which is renamed over the name only once it is complete,
-// so that a failure at any point leaves the old file as it was and no
-// reader ever sees half a file. A name that is a symbolic link stands for
-// the file it ends at; an old file's permission bits go to the new one.
-// Everything goes through the file seam (buffile/os_services.h).
+// Putting new contents in a file's place in one step, through the one
+// file replacement every program uses (buffile/replace_file.h): the old
+// file stays as it was until the whole new one is in place, links are
+// followed, permissions, owner and group are kept. A pipe or socket is
+// refused; a device is written directly.
 #pragma once
 
 #include <string_view>
@@ -13,7 +11,8 @@
 
 namespace lexiform {
 
-// 0, or the errno value of the step that failed (the new file then gone).
+// 0, or the errno value of the step that failed (the new file then gone);
+// EINVAL for a name the replacement refuses.
 Status ReplaceFileContents(std::string_view path, std::string_view bytes);
 
 }  // namespace lexiform

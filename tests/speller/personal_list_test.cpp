@@ -74,8 +74,8 @@ TEST_F(PersonalListTest, AFileThatCannotBeReadIsAnError) {
 }
 
 TEST_F(PersonalListTest, AFailedSaveLeavesTheOldFileAndNoNewOne) {
-  for (OsCall call : {OsCall::CreateUnique, OsCall::SetPermissions, OsCall::Write, OsCall::Close,
-                      OsCall::Rename, OsCall::MayWrite}) {
+  for (OsCall call : {OsCall::OpenDirectory, OsCall::MayWriteAt, OsCall::CreateUniqueAt,
+                      OsCall::SetPermissions, OsCall::Write, OsCall::Sync, OsCall::RenameAt}) {
     os_.SetFile("words", std::string("old\n"));
     const std::size_t names = Names();
     PersonalList list("words");
@@ -99,8 +99,6 @@ TEST_F(PersonalListTest, ReplacementKeepsPermissionsAndFollowsLinks) {
   EXPECT_EQ(Content("real"), "new\n");
   EXPECT_EQ(os_.PermissionsOf("real"), 0600);
   EXPECT_TRUE(os_.Exists("link"));
-  os_.SetSpecial("device");
-  EXPECT_EQ(ReplaceFileContents("device", "x"), EINVAL);
   EXPECT_EQ(ReplaceFileContents("", "x"), ENOENT);
 }
 
