@@ -41,7 +41,7 @@ class RecordRoomCursor {
 
 // Kept out of its one caller, so that the loop's values have the
 // registers to themselves rather than sharing them with the run's.
-[[gnu::noinline]] LoopStop CompileWords(WordLoop& Loop, IndexBuilder& Builder, Console& Console) {
+[[gnu::noinline]] LoopStop CompileWords(WordLoop& Loop, IndexBuilder& Builder, WordProgress& Console) {
   FileBlock* const output = Loop.Output;
   WordString* line = Loop.Line;
   WordString* previous = Loop.Previous;

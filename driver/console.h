@@ -17,6 +17,7 @@
 #include <string_view>
 
 #include "driver/driver_io.h"
+#include "driver/word_progress.h"
 
 namespace lexiform {
 
@@ -46,7 +47,7 @@ inline constexpr int ExitNoMemory = 203;
 inline constexpr int ExitDiskFull = 101;
 inline constexpr int ExitInterrupted = 255;
 
-class Console {
+class Console final : public WordProgress {
  public:
   explicit Console(DriverIo& io);
   // Writes what is still held, so that no display is lost whichever way
@@ -61,7 +62,7 @@ class Console {
   bool Line(std::string_view text);
   bool Line(std::string_view text, std::string_view more);
   // Collects one display; writes the collection when its time has come.
-  bool Progress(std::int32_t count);
+  bool Progress(std::int32_t count) override;
   bool Closing(std::int32_t count);
 
   // Reports that the blocks' memory could not be had.
