@@ -18,6 +18,7 @@ constexpr char kStandardOutput[] = "-";
 constexpr char kStandardInput[] = "-";
 constexpr char kStandardInputShown[] = "standard input";
 constexpr char kLinePrefix[] = "line ";
+constexpr char kIsTheInput[] = "is the input list";
 // The program's exit statuses.
 constexpr int kDone = 0;
 constexpr int kDropped = 1;
@@ -52,6 +53,12 @@ int CodeOfMessage(const PrepareRequest& request, std::string& message) {
       (request.Input == kStandardInput ? std::string(kStandardInputShown) : request.Input) + ": ";
   const std::string_view reason = std::string_view(message).substr(message.find(": ") + 2);
   if (reason == std::strerror(ENOMEM)) return LEXIFORM_ENOMEM;
+  const std::string output = request.OutputFile + ": ";
+  // The one refusal of the output: the input's own file.
+  if (!request.OutputFile.empty() && message.compare(0, output.size(), output) == 0 &&
+      reason.compare(0, sizeof kIsTheInput - 1, kIsTheInput) == 0) {
+    return LEXIFORM_EREFUSED;
+  }
   if (message.compare(0, input.size(), input) == 0) {
     const std::string_view rest = std::string_view(message).substr(input.size());
     return rest.compare(0, sizeof kLinePrefix - 1, kLinePrefix) == 0 ? LEXIFORM_EENCODING
@@ -75,12 +82,12 @@ PrepareResult PrepareList(const PrepareRequest& request) {
   argv.push_back(request.OutputFile.empty() ? kStandardOutput : request.OutputFile.c_str());
   const int exit = prepare::RunPrepare(static_cast<int>(argv.size()), argv.data(), io);
   if (exit == kDone) return result;
-  result.Output.clear();
   if (exit == kDropped) {
     result.Code = LEXIFORM_EWORD;
     result.Reason = request.Input + ": words were dropped";
     return result;
   }
+  result.Output.clear();
   result.Reason = io.Err();
   result.Code = CodeOfMessage(request, result.Reason);
   return result;
