@@ -1,0 +1,60 @@
+#include "speller/dictionary_words.h"
+
+#include "dictionary/dictionary_format.h"
+#include "dictionary/reader/dictionary_file.h"
+#include "dictionary/reader/index_check.h"
+
+namespace lexiform {
+
+namespace {
+
+constexpr std::uint8_t kLowSevenBits = 0x7F;
+// Room asked for before the first word, enough for the largest word lists
+// without a copy: memory that is never written costs nothing.
+constexpr std::size_t kFirstReserve = 1 << 20;
+// A length byte and about ten bytes of text per word.
+constexpr std::size_t kTextPerWord = 11;
+
+}  // namespace
+
+std::size_t CanonicalOfReadInto(const std::uint8_t* word, std::size_t length, char* out) {
+  if (length == 1) {
+    out[0] = static_cast<char>(word[0] & kLowSevenBits);
+    return 1;
+  }
+  for (std::size_t i = 0; i < length; ++i) {
+    std::uint8_t byte = word[i];
+    if (byte >= AccentFirst && byte <= AccentLast) byte = static_cast<std::uint8_t>(byte - AccentShift);
+    out[i] = static_cast<char>(byte);
+  }
+  return length;
+}
+
+ReadOutcome LoadDictionaryWords(const std::uint8_t* name, WordSet& words) {
+  words = WordSet();
+  DictionaryFile file;
+  ReadOutcome opened = file.Open(name);
+  if (!opened.Ok()) return opened;
+  words.Reserve(kFirstReserve, kFirstReserve * kTextPerWord);
+  RecordStream stream(file.Block());
+  if (Status status = stream.Start(FirstRecordOffset, true)) return ReadOutcome::Failed(status);
+  IndexCheck check(file.Index());
+  char canonical[WordStringCapacity];
+  RecordStream::Step step;
+  while ((step = stream.Next()) == RecordStream::Step::Record) {
+    const DictionaryRecord& record = stream.Record();
+    check.Note(record);
+    words.Append({canonical, CanonicalOfReadInto(record.Word.Text(), record.Word.Length(), canonical)});
+  }
+  words.Seal();
+  ReadOutcome outcome;
+  if (step == RecordStream::Step::Failed) {
+    outcome = stream.Outcome();
+  } else if (auto problem = check.Finish()) {
+    outcome = ReadOutcome::Damage(problem->Offset, problem->What);
+  }
+  if (!outcome.Ok()) words = WordSet();
+  return outcome;
+}
+
+}  // namespace lexiform

@@ -1,0 +1,162 @@
+#include "speller/error_model.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <vector>
+
+namespace lexiform {
+
+namespace {
+
+constexpr int kAccentCost = 20;
+constexpr int kVowelCost = 60;
+constexpr int kNeighbourKeyCost = 65;
+constexpr int kSoundAlikeCost = 60;
+constexpr int kDoubledCost = 40;
+constexpr int kJoinerCost = 35;
+constexpr int kVowelLeftOutCost = 85;
+constexpr int kNeighbourPutInCost = 75;
+constexpr int kSwapCost = 60;
+constexpr int kIeSwapCost = 35;
+constexpr int kFirstLetterExtra = 30;
+constexpr std::size_t kLongestWord = 64;
+
+constexpr char kBaseOfLatin1[] = "aaaaaaaceeeeiiiidnooooo/ouuuuyty";  // U+00E0 to U+00FF
+
+char32_t BaseLetter(char32_t c) {
+  if (c >= 0xE0 && c <= 0xFF) return static_cast<char32_t>(kBaseOfLatin1[c - 0xE0]);
+  return c;
+}
+
+bool IsVowel(char32_t c) {
+  c = BaseLetter(c);
+  return c == U'a' || c == U'e' || c == U'i' || c == U'o' || c == U'u' || c == U'y';
+}
+
+bool IsJoinerChar(char32_t c) { return c == U'\'' || c == U'-'; }
+
+// QWERTY rows, each shifted by a quarter key more than the one above.
+constexpr const char* kKeyRows[] = {"qwertyuiop", "asdfghjkl", "zxcvbnm"};
+constexpr int kRowShiftQuarters[] = {0, 1, 3};
+
+bool NeighbourKeys(char32_t a, char32_t b) {
+  int ax = -1, ay = -1, bx = -1, by = -1;
+  for (int row = 0; row < 3; ++row) {
+    for (int i = 0; kKeyRows[row][i] != 0; ++i) {
+      const int x = 4 * i + kRowShiftQuarters[row];
+      if (static_cast<char32_t>(kKeyRows[row][i]) == a) { ax = x; ay = row; }
+      if (static_cast<char32_t>(kKeyRows[row][i]) == b) { bx = x; by = row; }
+    }
+  }
+  if (ax < 0 || bx < 0) return false;
+  if (ay == by) return std::abs(ax - bx) == 4;
+  return std::abs(ay - by) == 1 && std::abs(ax - bx) <= 3;
+}
+
+constexpr const char* kSoundAlikePairs[] = {"cs", "ck", "sz", "iy", "kq", "gj", "mn",
+                                            "td", "bp", "fv", "vw", "sc", "xz"};
+
+bool SoundAlike(char32_t a, char32_t b) {
+  for (const char* pair : kSoundAlikePairs) {
+    const auto x = static_cast<char32_t>(pair[0]);
+    const auto y = static_cast<char32_t>(pair[1]);
+    if ((a == x && b == y) || (a == y && b == x)) return true;
+  }
+  return false;
+}
+
+int ChangeCost(char32_t typed, char32_t intended) {
+  if (typed == intended) return 0;
+  if (BaseLetter(typed) == BaseLetter(intended)) return kAccentCost;
+  if (IsVowel(typed) && IsVowel(intended)) return kVowelCost;
+  if (SoundAlike(typed, intended)) return kSoundAlikeCost;
+  if (NeighbourKeys(typed, intended)) return kNeighbourKeyCost;
+  return PlainEditCost;
+}
+
+// A letter of the typed word that the intended one lacks, between
+// `before` and `after` of the typed word (0 at its ends).
+int PutInCost(char32_t c, char32_t before, char32_t after) {
+  if (c == before || c == after) return kDoubledCost;
+  if (IsJoinerChar(c)) return kJoinerCost;
+  if (NeighbourKeys(c, before) || NeighbourKeys(c, after)) return kNeighbourPutInCost;
+  return PlainEditCost;
+}
+
+// A letter of the intended word that the typed one lacks, between
+// `before` and `after` of the intended word.
+int LeftOutCost(char32_t c, char32_t before, char32_t after) {
+  if (c == before || c == after) return kDoubledCost;
+  if (IsJoinerChar(c)) return kJoinerCost;
+  if (IsVowel(c)) return kVowelLeftOutCost;
+  return PlainEditCost;
+}
+
+struct SpellingRule {
+  std::u32string_view Typed;
+  std::u32string_view Intended;
+  int Cost;
+};
+constexpr SpellingRule kSpellingRules[] = {
+    {U"f", U"ph", 50},    {U"ph", U"f", 50},    {U"k", U"ck", 45},   {U"ck", U"k", 45},
+    {U"c", U"ck", 50},    {U"ck", U"c", 50},    {U"x", U"ks", 55},   {U"ks", U"x", 55},
+    {U"x", U"cks", 60},   {U"shun", U"tion", 50}, {U"shun", U"sion", 55}, {U"sion", U"tion", 45},
+    {U"tion", U"sion", 45}, {U"k", U"ch", 60},  {U"ch", U"k", 60},   {U"j", U"dg", 60},
+    {U"s", U"ss", 40},    {U"z", U"s", 55},     {U"ee", U"ea", 55},  {U"ea", U"ee", 55},
+    {U"er", U"re", 50},   {U"re", U"er", 50},   {U"ant", U"ent", 45}, {U"ent", U"ant", 45},
+    {U"ance", U"ence", 45}, {U"ence", U"ance", 45}, {U"able", U"ible", 45}, {U"ible", U"able", 45},
+    {U"w", U"wh", 55},    {U"gh", U"", 70},     {U"n", U"kn", 60},   {U"r", U"wr", 60},
+};
+
+bool EndsWith(std::u32string_view text, std::size_t end, std::u32string_view part) {
+  return part.size() <= end && text.substr(end - part.size(), part.size()) == part;
+}
+
+}  // namespace
+
+int TypingCost(std::u32string_view typed, std::u32string_view intended) {
+  const std::size_t n = std::min(typed.size(), kLongestWord);
+  const std::size_t m = std::min(intended.size(), kLongestWord);
+  typed = typed.substr(0, n);
+  intended = intended.substr(0, m);
+  std::vector<int> cost((n + 1) * (m + 1));
+  const auto at = [&](std::size_t i, std::size_t j) -> int& { return cost[i * (m + 1) + j]; };
+  const auto typedAt = [&](std::size_t i) { return i < n ? typed[i] : U'\0'; };
+  const auto intendedAt = [&](std::size_t j) { return j < m ? intended[j] : U'\0'; };
+  at(0, 0) = 0;
+  for (std::size_t i = 0; i <= n; ++i) {
+    for (std::size_t j = 0; j <= m; ++j) {
+      if (i == 0 && j == 0) continue;
+      int best = 1 << 28;
+      if (i > 0) {
+        best = std::min(best, at(i - 1, j) + PutInCost(typed[i - 1], i >= 2 ? typed[i - 2] : 0, typedAt(i)));
+      }
+      if (j > 0) {
+        best = std::min(best, at(i, j - 1) +
+                                  LeftOutCost(intended[j - 1], j >= 2 ? intended[j - 2] : 0, intendedAt(j)));
+      }
+      if (i > 0 && j > 0) {
+        int change = ChangeCost(typed[i - 1], intended[j - 1]);
+        if (change != 0 && i == 1 && j == 1) change += kFirstLetterExtra;
+        best = std::min(best, at(i - 1, j - 1) + change);
+      }
+      if (i > 1 && j > 1 && typed[i - 1] == intended[j - 2] && typed[i - 2] == intended[j - 1] &&
+          typed[i - 1] != typed[i - 2]) {
+        const bool ie = (typed[i - 2] == U'i' && typed[i - 1] == U'e') ||
+                        (typed[i - 2] == U'e' && typed[i - 1] == U'i');
+        best = std::min(best, at(i - 2, j - 2) + (ie ? kIeSwapCost : kSwapCost));
+      }
+      for (const SpellingRule& rule : kSpellingRules) {
+        if (rule.Typed.size() <= i && rule.Intended.size() <= j && EndsWith(typed.substr(0, i), i, rule.Typed) &&
+            EndsWith(intended.substr(0, j), j, rule.Intended)) {
+          best = std::min(best, at(i - rule.Typed.size(), j - rule.Intended.size()) + rule.Cost);
+        }
+      }
+      at(i, j) = best;
+    }
+  }
+  return at(n, m);
+}
+
+}  // namespace lexiform
