@@ -7,10 +7,10 @@
 #include "dictionary/dictionary_format.h"
 #include "dictionary/reader/canonical_word.h"
 #include "library/boundary.h"
-#include "library/case_rule.h"
 #include "library/dictionary_handle.h"
 #include "library/dictionary_load.h"
 #include "library/word_text.h"
+#include "speller/speller.h"
 
 using lexiform::library::Guarded;
 
@@ -39,7 +39,7 @@ int Open(lexiform_dictionary** out, char* reason, std::size_t reasonSize, Loader
 }
 
 bool Holds(const lexiform_dictionary* d, const std::string& lowered) {
-  return d->Words.Contains(lexiform::CanonicalOfWord(lowered));
+  return d->Words.Words().Contains(lexiform::CanonicalOfWord(lowered));
 }
 
 }  // namespace
@@ -56,7 +56,7 @@ int lexiform_open_file(const char* path, lexiform_dictionary** out, char* reason
     if (out != nullptr) *out = nullptr;
     return LEXIFORM_EINVAL;
   }
-  return Open(out, reason, reason_size, [&](lexiform::library::WordTable& words, std::string& why) {
+  return Open(out, reason, reason_size, [&](lexiform::Speller& words, std::string& why) {
     return lexiform::library::LoadDictionary(path, words, why);
   });
 }
@@ -67,7 +67,7 @@ int lexiform_open_memory(const void* bytes, size_t size, lexiform_dictionary** o
     if (out != nullptr) *out = nullptr;
     return LEXIFORM_EINVAL;
   }
-  return Open(out, reason, reason_size, [&](lexiform::library::WordTable& words, std::string& why) {
+  return Open(out, reason, reason_size, [&](lexiform::Speller& words, std::string& why) {
     return lexiform::library::LoadDictionaryBytes(bytes, size, words, why);
   });
 }
@@ -78,12 +78,10 @@ int lexiform_check(const lexiform_dictionary* d, const char* word, size_t n) {
   if (d == nullptr || (word == nullptr && n != 0)) return LEXIFORM_EINVAL;
   if (n > kLongestText) return LEXIFORM_ETOOLONG;
   return Guarded([&] {
-    const lexiform::library::CaseForms forms = lexiform::library::FormsOfWord({word, n});
-    if (!forms.Valid) return LEXIFORM_EENCODING;
-    if (forms.AsWritten.size() > lexiform::MaxWordLength) return LEXIFORM_ETOOLONG;
-    if (forms.AsWritten.empty()) return 0;
-    if (forms.AsWrittenHeld && Holds(d, forms.AsWritten)) return 1;
-    return forms.AllLoweredHeld && Holds(d, forms.AllLowered) ? 1 : 0;
+    const int characters = lexiform::library::CharactersOfUtf8({word, n});
+    if (characters < 0) return LEXIFORM_EENCODING;
+    if (characters > lexiform::MaxWordLength) return LEXIFORM_ETOOLONG;
+    return d->Words.CheckUtf8({word, n}) == lexiform::Verdict::Correct ? 1 : 0;
   });
 }
 
@@ -103,7 +101,7 @@ int lexiform_lookup(const lexiform_dictionary* d, const char* word, size_t n, in
 }
 
 size_t lexiform_word_count(const lexiform_dictionary* d) {
-  return d == nullptr ? 0 : d->Words.Count();
+  return d == nullptr ? 0 : d->Words.WordCount();
 }
 
 int lexiform_next_word(const lexiform_dictionary* d, size_t* cursor, int encoding, char* buffer,
@@ -113,19 +111,16 @@ int lexiform_next_word(const lexiform_dictionary* d, size_t* cursor, int encodin
   }
   if (encoding != LEXIFORM_UTF8 && encoding != LEXIFORM_CP437) return LEXIFORM_EENCODING;
   return Guarded([&] {
-    std::size_t next = *cursor;
-    std::string_view word;
-    switch (d->Words.WordAt(next, word)) {
-      case lexiform::library::WordTable::Step::End: return 0;
-      case lexiform::library::WordTable::Step::BadCursor: return LEXIFORM_EINVAL;
-      case lexiform::library::WordTable::Step::Word: break;
-    }
-    const std::string text = lexiform::library::TextOfCp437(word, encoding);
+    const lexiform::WordSet& words = d->Words.Words();
+    if (*cursor == words.Size()) return 0;
+    if (*cursor > words.Size()) return LEXIFORM_EINVAL;
+    const std::string text =
+        lexiform::library::TextOfLetters(lexiform::DisplayOfCanonical(words.Word(*cursor)), encoding);
     if (text.size() >= size) return LEXIFORM_ERANGE;
     text.copy(buffer, text.size());
     buffer[text.size()] = '\0';
     if (length != nullptr) *length = text.size();
-    *cursor = next;
+    ++*cursor;
     return 1;
   });
 }

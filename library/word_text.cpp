@@ -28,11 +28,28 @@ int Cp437OfText(std::string_view text, int encoding, Cp437Word& word) {
   return 0;
 }
 
-std::string TextOfCp437(std::string_view cp437, int encoding) {
-  if (encoding == LEXIFORM_CP437) return std::string(cp437);
+std::string TextOfLetters(std::u32string_view letters, int encoding) {
   std::string out;
-  for (char c : cp437) AppendUtf8(out, Cp437ToUnicode(static_cast<std::uint8_t>(c)));
+  for (char32_t c : letters) {
+    if (encoding == LEXIFORM_UTF8) {
+      AppendUtf8(out, c);
+    } else if (auto byte = UnicodeToCp437(c)) {
+      out.push_back(static_cast<char>(*byte));
+    }
+  }
   return out;
+}
+
+int CharactersOfUtf8(std::string_view text) {
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+  int characters = 0;
+  for (std::size_t at = 0; at < text.size(); ++characters) {
+    char32_t c = 0;
+    const int length = DecodeUtf8(bytes + at, text.size() - at, c);
+    if (length == 0) return -1;
+    at += static_cast<std::size_t>(length);
+  }
+  return characters;
 }
 
 }  // namespace lexiform::library

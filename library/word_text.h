@@ -17,7 +17,11 @@ struct Cp437Word {
 // valid.
 int Cp437OfText(std::string_view text, int encoding, Cp437Word& word);
 
-// Code page 437 text in `encoding` (LEXIFORM_UTF8 or LEXIFORM_CP437).
-std::string TextOfCp437(std::string_view cp437, int encoding);
+// Letters in `encoding` (LEXIFORM_UTF8 or LEXIFORM_CP437); a letter code
+// page 437 lacks, which no dictionary's word holds, is left out of it.
+std::string TextOfLetters(std::u32string_view letters, int encoding);
+
+// How many characters UTF-8 text holds, or -1 when it is not valid UTF-8.
+int CharactersOfUtf8(std::string_view text);
 
 }  // namespace lexiform::library

@@ -27,6 +27,8 @@ void SweepAllocations(Call call, Before before, After after) {
     after(code);
     if (made < n) {
       EXPECT_EQ(code, 0) << "no allocation failed";
+      EXPECT_GT(n, 1u) << "the call allocates nothing";
+      ::testing::Test::RecordProperty("allocations", static_cast<int>(made));
       return;
     }
     EXPECT_TRUE(code == 0 || code == LEXIFORM_ENOMEM) << "allocation " << n << ": " << code;
@@ -41,8 +43,9 @@ void SweepAllocations(Call call) {
 
 using AllocationFailures = LibraryTest;
 
-TEST_F(AllocationFailures, OpenCheckAndWalk) {
-  const std::string path = Compiled(ListOf({"a", "about", "b", "b\x81ro", "c", "caf\x82"}));
+TEST_F(AllocationFailures, OpenCheckWalkAndSuggest) {
+  const std::string path =
+      Compiled(ListOf({"a", "about", "above", "b", "b\x81ro", "c", "caf\x82"}));
   SweepAllocations([&] {
     lexiform_dictionary* d = nullptr;
     const int code = lexiform_open(path.c_str(), &d);
@@ -64,6 +67,13 @@ TEST_F(AllocationFailures, OpenCheckAndWalk) {
                                       nullptr)) == 1) {
     }
     return code;
+  });
+  SweepAllocations([&] {
+    lexiform_suggestions* list = nullptr;
+    const int code = lexiform_suggest(d, "abuot", 5, 10, &list);
+    const bool given = list != nullptr;
+    lexiform_suggestions_free(list);
+    return code >= 0 && given ? 0 : (code >= 0 ? LEXIFORM_EINTERNAL : code);
   });
   lexiform_close(d);
 }

@@ -58,8 +58,53 @@ TEST_F(DictionaryCalls, CheckFollowsTheSpellingCheckersCaseRule) {
       {"abcdefghijklmnopqrstuvwxyzabcde", LEXIFORM_ETOOLONG},
   };
   for (const Case& c : cases) EXPECT_EQ(Check(d.get(), c.word), c.expected) << c.word;
+  // As the spelling checker, a word joined by hyphens is right when its
+  // parts are.
+  EXPECT_EQ(Check(d.get(), "about-above"), 1);
+  EXPECT_EQ(Check(d.get(), "about-abovv"), 0);
   // The length given counts, not a NUL.
   EXPECT_EQ(lexiform_check(d.get(), "aboutXYZ", 5), 1);
+}
+
+std::vector<std::string> Suggest(const lexiform_dictionary* d, const std::string& word,
+                                 std::size_t most, int& code) {
+  lexiform_suggestions* list = nullptr;
+  code = lexiform_suggest(d, word.data(), word.size(), most, &list);
+  std::vector<std::string> words;
+  for (std::size_t i = 0; list != nullptr && lexiform_suggestion(list, i) != nullptr; ++i) {
+    words.emplace_back(lexiform_suggestion(list, i));
+  }
+  if (code >= 0) {
+    EXPECT_EQ(static_cast<std::size_t>(code), words.size());
+  }
+  lexiform_suggestions_free(list);
+  return words;
+}
+
+TEST_F(DictionaryCalls, SuggestionsComeBestFirstWithTheWordsCapitals) {
+  Dictionary d = Open(Compiled(SampleList()));
+  int code = 0;
+  std::vector<std::string> words = Suggest(d.get(), "abuot", 10, code);
+  ASSERT_GT(code, 0);
+  EXPECT_EQ(words[0], "about");
+  EXPECT_LE(words.size(), 10u);
+  EXPECT_EQ(Suggest(d.get(), "Abuot", 10, code).at(0), "About");
+  EXPECT_EQ(Suggest(d.get(), "ABUOT", 10, code).at(0), "ABOUT");
+  EXPECT_EQ(Suggest(d.get(), "cafe", 3, code).at(0), "caf\xC3\xA9");
+  EXPECT_LE(Suggest(d.get(), "abuot", 1, code).size(), 1u);
+  EXPECT_TRUE(Suggest(d.get(), "abuot", 0, code).empty());
+  EXPECT_EQ(code, 0);
+  EXPECT_TRUE(Suggest(d.get(), "", 10, code).empty());
+  EXPECT_EQ(code, 0);
+  Suggest(d.get(), "caf\x82", 10, code);
+  EXPECT_EQ(code, LEXIFORM_EENCODING);
+  Suggest(d.get(), std::string(31, 'a'), 10, code);
+  EXPECT_EQ(code, LEXIFORM_ETOOLONG);
+  lexiform_suggestions* list = nullptr;
+  ASSERT_GT(lexiform_suggest(d.get(), "abuot", 5, 10, &list), 0);
+  EXPECT_EQ(lexiform_suggestion(list, 10), nullptr);
+  EXPECT_EQ(lexiform_suggestion(nullptr, 0), nullptr);
+  lexiform_suggestions_free(list);
 }
 
 TEST_F(DictionaryCalls, LookupTakesEitherEncodingAndLowersOnlyAtoZ) {

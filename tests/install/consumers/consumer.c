@@ -56,9 +56,7 @@ int main(int argc, char **argv) {
            cases[i].word);
   }
   n = lexiform_suggest(d, "abuot", 5, 10, &s);
-  if (n == LEXIFORM_ENOTSUP) {
-    printf("consumer: suggestions are not supported by this build\n");
-  } else if (n < 1 || strcmp(lexiform_suggestion(s, 0), "about") != 0) {
+  if (n < 1 || strcmp(lexiform_suggestion(s, 0), "about") != 0) {
     fprintf(stderr, "consumer: suggestions for abuot: %d, first %s\n", n,
             n > 0 ? lexiform_suggestion(s, 0) : "none");
     ++failures;
