@@ -2,6 +2,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/library/library_fixture.h"
@@ -105,6 +106,33 @@ TEST_F(DictionaryCalls, SuggestionsComeBestFirstWithTheWordsCapitals) {
   EXPECT_EQ(lexiform_suggestion(list, 10), nullptr);
   EXPECT_EQ(lexiform_suggestion(nullptr, 0), nullptr);
   lexiform_suggestions_free(list);
+}
+
+// One handle, many threads: checks, walks and searches for suggestions at
+// once give what each gives alone.
+TEST_F(DictionaryCalls, ThreadsShareOneHandle) {
+  Dictionary d = Open(Compiled(SampleList()));
+  int code = 0;
+  const std::vector<std::string> alone = Suggest(d.get(), "abuot", 10, code);
+  const std::vector<std::string> words = Walk(d.get(), LEXIFORM_UTF8);
+  constexpr int kThreads = 4;
+  constexpr int kRounds = 20;
+  std::vector<int> wrong(kThreads, 0);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&, t] {
+      for (int round = 0; round < kRounds; ++round) {
+        int got = 0;
+        if (Suggest(d.get(), "abuot", 10, got) != alone) ++wrong[t];
+        for (const std::string& word : words) {
+          if (Check(d.get(), word) != 1) ++wrong[t];
+        }
+        if (Check(d.get(), "aboutt") != 0) ++wrong[t];
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  for (int t = 0; t < kThreads; ++t) EXPECT_EQ(wrong[t], 0) << "thread " << t;
 }
 
 TEST_F(DictionaryCalls, LookupTakesEitherEncodingAndLowersOnlyAtoZ) {
