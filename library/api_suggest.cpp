@@ -1,4 +1,5 @@
 // Near misses of a word, from the spelling layer's search.
+#include <algorithm>
 #include <memory>
 #include <mutex>
 
@@ -32,7 +33,10 @@ int lexiform_suggest(const lexiform_dictionary* d, const char* word, size_t n, s
       // The search's work lives in the handle, so one search at a time.
       auto* handle = const_cast<lexiform_dictionary*>(d);
       std::lock_guard<std::mutex> lock(handle->Suggesting);
-      list->Words = handle->Words.SuggestUtf8({word, n}, max);
+      // No list is longer than the dictionary, and the search's sums of
+      // counts then stay far from overflowing.
+      const std::size_t most = std::min(max, handle->Words.WordCount());
+      list->Words = handle->Words.SuggestUtf8({word, n}, most);
     }
     const int count = static_cast<int>(list->Words.size());
     *out = list.release();

@@ -1,4 +1,5 @@
 // Opening dictionaries, checking and looking words up, walking them.
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -93,6 +94,9 @@ TEST_F(DictionaryCalls, SuggestionsComeBestFirstWithTheWordsCapitals) {
   EXPECT_EQ(Suggest(d.get(), "ABUOT", 10, code).at(0), "ABOUT");
   EXPECT_EQ(Suggest(d.get(), "cafe", 3, code).at(0), "caf\xC3\xA9");
   EXPECT_LE(Suggest(d.get(), "abuot", 1, code).size(), 1u);
+  // Asking for every suggestion there is gives at least as many as asking
+  // for a few.
+  EXPECT_GE(Suggest(d.get(), "abuot", SIZE_MAX, code).size(), words.size());
   EXPECT_TRUE(Suggest(d.get(), "abuot", 0, code).empty());
   EXPECT_EQ(code, 0);
   EXPECT_TRUE(Suggest(d.get(), "", 10, code).empty());
