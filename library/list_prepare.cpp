@@ -82,6 +82,9 @@ PrepareResult PrepareList(const PrepareRequest& request) {
   argv.push_back(request.OutputFile.empty() ? kStandardOutput : request.OutputFile.c_str());
   const int exit = prepare::RunPrepare(static_cast<int>(argv.size()), argv.data(), io);
   if (exit == kDone) return result;
+  // Status 1 is a warning the program gives with the list written (too
+  // few words kept); it fails the call only where --strict asked for it.
+  if (exit == kDropped && (request.Flags & LEXIFORM_PREPARE_STRICT) == 0) return result;
   if (exit == kDropped) {
     result.Code = LEXIFORM_EWORD;
     result.Reason = request.Input + ": words were dropped";

@@ -231,26 +231,26 @@ TEST_F(PrepareCalls, FailuresAreCodesWithTheFileAndTheReason) {
             LEXIFORM_EOPEN);
   EXPECT_EQ(std::string(reason), missing + ": No such file or directory");
   EXPECT_EQ(bytes, nullptr);
-  const std::string latin1 = dir_.Path("latin1.txt");
-  WriteFile(latin1, "caf\xE9\n");
-  EXPECT_EQ(lexiform_prepare_memory(latin1.c_str(), 0, &bytes, &size, reason, sizeof reason),
+  const std::string cp437List = dir_.Path("cp437.txt");
+  WriteFile(cp437List, "caf\x82\n");
+  EXPECT_EQ(lexiform_prepare_memory(cp437List.c_str(), 0, &bytes, &size, reason, sizeof reason),
             LEXIFORM_EENCODING);
-  EXPECT_EQ(std::string(reason).rfind(latin1 + ": line 1", 0), 0u) << reason;
-  EXPECT_EQ(lexiform_prepare_memory(latin1.c_str(), LEXIFORM_FROM_CP437, &bytes, &size, reason,
+  EXPECT_EQ(std::string(reason).rfind(cp437List + ": line 1", 0), 0u) << reason;
+  EXPECT_EQ(lexiform_prepare_memory(cp437List.c_str(), LEXIFORM_FROM_CP437, &bytes, &size, reason,
                                     sizeof reason),
             0);
   lexiform_free(bytes);
-  EXPECT_EQ(lexiform_prepare_file(latin1.c_str(), dir_.Path("no/folder.txt").c_str(),
+  EXPECT_EQ(lexiform_prepare_file(cp437List.c_str(), dir_.Path("no/folder.txt").c_str(),
                                   LEXIFORM_FROM_CP437, reason, sizeof reason),
             LEXIFORM_EWRITE);
   EXPECT_EQ(std::string(reason), dir_.Path("no/folder.txt") + ": No such file or directory");
-  EXPECT_EQ(lexiform_prepare_file(latin1.c_str(), latin1.c_str(), LEXIFORM_FROM_CP437, reason,
+  EXPECT_EQ(lexiform_prepare_file(cp437List.c_str(), cp437List.c_str(), LEXIFORM_FROM_CP437, reason,
                                   sizeof reason),
             LEXIFORM_EREFUSED);
-  EXPECT_EQ(ReadFile(latin1), "caf\xE9\n");
-  EXPECT_EQ(lexiform_prepare_file(latin1.c_str(), "-", 0, reason, sizeof reason),
+  EXPECT_EQ(ReadFile(cp437List), "caf\x82\n");
+  EXPECT_EQ(lexiform_prepare_file(cp437List.c_str(), "-", 0, reason, sizeof reason),
             LEXIFORM_EINVAL);
-  EXPECT_EQ(lexiform_prepare_memory(latin1.c_str(), 64, &bytes, &size, reason, sizeof reason),
+  EXPECT_EQ(lexiform_prepare_memory(cp437List.c_str(), 64, &bytes, &size, reason, sizeof reason),
             LEXIFORM_EINVAL);
   // A name that looks like an option is a name.
   EXPECT_EQ(lexiform_prepare_memory("--help", 0, &bytes, &size, reason, sizeof reason),
