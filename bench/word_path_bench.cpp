@@ -17,7 +17,7 @@
 #include "dictionary/writer/pair_index.h"
 #include "dictionary/writer/word_record.h"
 #include "cli/process_io.h"
-#include "driver/driver_state.h"
+#include "compiler/driver_state.h"
 #include "driver/run_driver.h"
 #include "wordlist/lower_case.h"
 #include "wordlist/word_acceptance.h"

@@ -2,6 +2,9 @@
 # package, and the tests that check them. Included at the end of the
 # top-level CMakeLists.txt, once every program's target is known.
 include(GNUInstallDirs)
+# What is installed without naming a component belongs to the programs'
+# package; the library's packages name theirs (library_install.cmake).
+set(CMAKE_INSTALL_DEFAULT_COMPONENT_NAME programs)
 
 # The programs installed to bin, each a target of that name with its
 # manual page docs/<program>.1, installed compressed to share/man/man1.
@@ -48,6 +51,8 @@ install(FILES
     ${compressed_dir}/changelog.gz
     ${compressed_dir}/dictionary-format.md.gz
   DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+include(${PROJECT_SOURCE_DIR}/cmake/library_install.cmake)
 
 add_custom_target(lexiform_compressed_documents ALL DEPENDS ${LEXIFORM_COMPRESSED})
 

@@ -18,6 +18,7 @@
 
 #include "cli/exit_status.h"
 #include "cli/process_io.h"
+#include "compiler/word_progress.h"
 
 namespace lexiform {
 
@@ -41,7 +42,7 @@ inline constexpr std::uint64_t ProgressIntervalNanoseconds = 50'000'000;
 inline constexpr std::size_t ProgressHoldBytes = 128 * 1024;
 
 
-class Console {
+class Console final : public WordProgress {
  public:
   explicit Console(ProcessIo& io);
   // Writes what is still held, so that no display is lost whichever way
@@ -56,7 +57,7 @@ class Console {
   bool Line(std::string_view text);
   bool Line(std::string_view text, std::string_view more);
   // Collects one display; writes the collection when its time has come.
-  bool Progress(std::int32_t count);
+  bool Progress(std::int32_t count) override;
   bool Closing(std::int32_t count);
 
   // Reports that the blocks' memory could not be had.

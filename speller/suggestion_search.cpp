@@ -19,12 +19,16 @@ constexpr std::uint8_t kOver = MostEditsSuggested + 1;
 }  // namespace
 
 void SuggestionSearch::Extend() {
+  // Built aside and taken over only whole: a lack of memory on the way
+  // leaves the tables as they were, never the shared counts grown with
+  // jumps that do not reach them.
   const std::size_t count = words_.Size();
-  std::size_t i = shared_.size();
-  shared_.resize(count);
+  std::vector<std::uint8_t> shared = shared_;
+  std::size_t i = shared.size();
+  shared.resize(count);
   for (; i < count; ++i) {
     if (i == 0) {
-      shared_[i] = 0;
+      shared[i] = 0;
       continue;
     }
     const std::string_view a = words_.Word(i - 1);
@@ -32,16 +36,19 @@ void SuggestionSearch::Extend() {
     std::size_t s = 0;
     const std::size_t limit = std::min({a.size(), b.size(), static_cast<std::size_t>(kMostShared)});
     while (s < limit && a[s] == b[s]) ++s;
-    shared_[i] = static_cast<std::uint8_t>(s);
+    shared[i] = static_cast<std::uint8_t>(s);
   }
+  std::vector<std::uint32_t> jumps[kJumpDepths];
   for (int t = 1; t <= kJumpDepths; ++t) {
-    std::vector<std::uint32_t>& jumps = jumps_[t - 1];
-    jumps.resize(count);
+    std::vector<std::uint32_t>& row = jumps[t - 1];
+    row.resize(count);
     for (std::size_t w = count; w-- > 0;) {
-      const bool inside = w + 1 < count && shared_[w + 1] >= t;
-      jumps[w] = inside ? jumps[w + 1] : static_cast<std::uint32_t>(w + 1);
+      const bool inside = w + 1 < count && shared[w + 1] >= t;
+      row[w] = inside ? row[w + 1] : static_cast<std::uint32_t>(w + 1);
     }
   }
+  shared_.swap(shared);
+  for (int t = 0; t < kJumpDepths; ++t) jumps_[t].swap(jumps[t]);
 }
 
 void SuggestionSearch::Find(std::string_view query, std::vector<Candidate>& out) {

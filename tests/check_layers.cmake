@@ -8,22 +8,28 @@
 # include only its own folder there: one program never reaches into another.
 cmake_minimum_required(VERSION 3.25)
 
-# Lowest first.
+# Lowest first. The engines are what the programs and the library do with
+# lists and dictionaries, none of them printing: the spelling layer and the
+# compiler's engine (its loop and the replacement of a dictionary).
 set(kLayers
   "buffile"
   "dictionary"
   "wordlist"
-  "speller"
+  "engines"
   "cli"
   "programs")
 set(kLayer_buffile buffile)
 set(kLayer_dictionary dictionary)
 set(kLayer_wordlist wordlist)
-set(kLayer_speller speller)
+set(kLayer_engines speller compiler)
 set(kLayer_cli cli)
 # The programs' floor: each folder is its own program.
-set(kPrograms driver engine library programs/dump programs/lint programs/lookup
+set(kPrograms driver library programs/dump programs/lint programs/lookup
     programs/prepare programs/spell)
+# The one arrow between two programs, until preparing a list has an engine
+# of its own below them: the library prepares through lexiform-prepare's
+# run function, so that its list is the program's.
+set(kAllowed "library/list_prepare.cpp programs/prepare/run_prepare.h")
 
 # The layer of a path relative to SOURCE_DIR (empty when it is in none),
 # and, for a program, the program's folder.
@@ -52,7 +58,7 @@ endfunction()
 
 get_filename_component(SOURCE_DIR "${SOURCE_DIR}" ABSOLUTE)
 set(sources "")
-foreach(folder IN LISTS kLayer_buffile kLayer_dictionary kLayer_wordlist kLayer_speller
+foreach(folder IN LISTS kLayer_buffile kLayer_dictionary kLayer_wordlist kLayer_engines
                        kLayer_cli kPrograms)
   file(GLOB_RECURSE found RELATIVE "${SOURCE_DIR}"
     "${SOURCE_DIR}/${folder}/*.h" "${SOURCE_DIR}/${folder}/*.cpp" "${SOURCE_DIR}/${folder}/*.c")
@@ -77,7 +83,8 @@ foreach(source IN LISTS sources)
     list(FIND kLayers ${header_layer} header_rank)
     if(header_rank GREATER rank)
       list(APPEND faults "${source} (${layer}) includes ${header} (${header_layer}, above it)")
-    elseif(header_layer STREQUAL "programs" AND NOT header_program STREQUAL program)
+    elseif(header_layer STREQUAL "programs" AND NOT header_program STREQUAL program
+           AND NOT "${source} ${header}" IN_LIST kAllowed)
       list(APPEND faults "${source} (${program}) includes ${header} (${header_program}, another program)")
     endif()
   endforeach()

@@ -1,4 +1,4 @@
-#include "driver/compile_loop.h"
+#include "compiler/compile_loop.h"
 
 #include <cstring>
 #include <utility>
@@ -6,7 +6,7 @@
 #include "buffile/block_cursor.h"
 #include "dictionary/writer/shared_prefix.h"
 #include "dictionary/writer/word_record.h"
-#include "driver/driver_state.h"
+#include "compiler/driver_state.h"
 #include "wordlist/lowered_line.h"
 #include "wordlist/word_acceptance.h"
 
@@ -23,7 +23,7 @@ bool HasRecordRoom(const WriteCursor& room) { return room.Free() > RecordRoom; }
 
 // Kept out of its one caller, so that the loop's values have the
 // registers to themselves rather than sharing them with the run's.
-[[gnu::noinline]] LoopStop CompileWords(WordLoop& Loop, IndexBuilder& Builder, Console& Console) {
+[[gnu::noinline]] LoopStop CompileWords(WordLoop& Loop, IndexBuilder& Builder, WordProgress& Console) {
   FileBlock* const output = Loop.Output;
   WordString* line = Loop.Line;
   WordString* previous = Loop.Previous;

@@ -1,4 +1,4 @@
-#include "driver/dictionary_target.h"
+#include "compiler/dictionary_target.h"
 
 #include "buffile/buf_attach.h"
 #include "buffile/file_name.h"

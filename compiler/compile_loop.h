@@ -11,7 +11,7 @@
 #include "buffile/file_block.h"
 #include "buffile/word_string.h"
 #include "dictionary/writer/pair_index.h"
-#include "driver/console.h"
+#include "compiler/word_progress.h"
 
 namespace lexiform {
 
@@ -22,7 +22,7 @@ enum class LoopStop {
   TellFailed,        // Status holds the failure to tell a record's offset
   WriteFailed,       // Status holds the write's failure
   InvalidCharacter,  // the word numbered Count + 1 cannot be stored
-  ConsoleFailed,     // the console's exit status tells the rest
+  ConsoleFailed,     // the progress said stop (the console's exit status tells the rest)
 };
 
 // The loop's data, in and out.
@@ -45,6 +45,6 @@ struct WordLoop {
   bool SawNul = false;
 };
 
-LoopStop CompileWords(WordLoop& Loop, IndexBuilder& Builder, Console& Console);
+LoopStop CompileWords(WordLoop& Loop, IndexBuilder& Builder, WordProgress& Console);
 
 }  // namespace lexiform
