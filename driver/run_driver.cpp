@@ -13,6 +13,7 @@
 #include "dictionary/writer/pair_index.h"
 #include "dictionary/writer/word_record.h"
 #include "compiler/compile_loop.h"
+#include "compiler/compile_steps.h"
 #include "driver/console.h"
 #include "compiler/dictionary_target.h"
 #include "compiler/driver_state.h"
@@ -202,17 +203,7 @@ int Run::Steps() {
 
   if (int exit = Open(); exit != ExitSuccess) return exit;
 
-  // The zero header, then the seed record of "a".
-  state_.Status =
-      BufWrite(state_.OutputFile, builder_.Index.Bytes.data(), PairIndexSize, 0);
-  if (state_.Status != 0) return CouldNotWrite();
-  state_.PrevWord.Assign(&SeedWordLetter, 1);
-  if (!IndexWord(builder_, state_.PrevWord, state_.OutputFile)) return ExitFatal;
-  if (builder_.LastTellStatus != 0) return CouldNotWrite();
-  std::uint8_t seed = SeedRecord;
-  state_.Status = BufWrite(state_.OutputFile, &seed, 1, 0);
-  state_.LastRecordSize = sizeof seed;
-  if (state_.Status != 0) return CouldNotWrite();
+  if (Status status = WriteHeaderAndSeed(state_, builder_)) return CouldNotWrite(status);
 
   if (int exit = Compile(); exit != ExitSuccess) return exit;
   return Complete();
@@ -242,20 +233,8 @@ int Run::Open() {
 int Run::Compile() {
   DriverState& s = state_;
   WordLoop loop;
-  loop.Input = s.InputFile;
-  loop.Output = s.OutputFile;
-  loop.Line = &s.CurWord;
-  loop.Previous = &s.PrevWord;
-  loop.Count = s.WordCount;
-  loop.Tick = s.ProgressTick;
-  loop.RecordSize = s.LastRecordSize;
-  const LoopStop stop = CompileWords(loop, builder_, console_);
+  const LoopStop stop = CompileListWords(s, builder_, console_, loop);
   HintsOnTheList(loop);
-  s.Status = loop.Status;
-  s.WordCount = loop.Count;
-  s.ProgressTick = loop.Tick;
-  s.LastRecordSize = loop.RecordSize;
-  if (loop.Previous != &s.PrevWord) std::swap(s.CurWord, s.PrevWord);
   switch (stop) {
     case LoopStop::EndOfList:
       return ExitSuccess;
@@ -275,20 +254,7 @@ int Run::Compile() {
 int Run::Complete() {
   DriverState& s = state_;
   if (!console_.Closing(s.WordCount)) return ConsoleFailed();
-  // Everything of the list has been read; its close cannot lose anything.
-  BufClose(s.InputFile);
-  // The last row's remaining columns take the last record's offset.
-  s.Status = IndexLastRecord(builder_, s.OutputFile, s.LastRecordSize);
-  if (s.Status != 0) return CouldNotWrite(s.Status);
-  IndexFinish(builder_);
-  s.Status = BufSeek(s.OutputFile, SeekFromStart, 0, 0);
-  if (s.Status != 0) return CouldNotWrite(s.Status);
-  s.Status = BufWrite(s.OutputFile, builder_.Index.Bytes.data(), PairIndexSize, 0);
-  if (s.Status != 0) return CouldNotWrite(s.Status);
-  // The block's bytes written out; the target syncs and closes the file
-  // before it takes the name.
-  s.Status = BufFlush(s.OutputFile);
-  if (s.Status != 0) return CouldNotWrite(s.Status);
+  if (FinishDictionary(s, builder_) != 0) return CouldNotWrite(s.Status);
   outputOpen_ = false;
   if (!target_.Commit()) return TargetFailed(CouldNotWriteMessage);
   return ExitSuccess;

@@ -5,6 +5,7 @@
 #include "dictionary/dictionary_format.h"
 #include "dictionary/writer/pair_index.h"
 #include "compiler/compile_loop.h"
+#include "compiler/compile_steps.h"
 #include "compiler/dictionary_target.h"
 #include "compiler/driver_state.h"
 #include "library/boundary.h"
@@ -106,16 +107,7 @@ int Compile::Steps() {
   if (state_.OutputFile == nullptr) return LEXIFORM_ENOMEM;
   if (int code = Open()) return code;
 
-  // The zero header, then the seed record of "a".
-  state_.Status = BufWrite(state_.OutputFile, builder_.Index.Bytes.data(), PairIndexSize, 0);
-  if (state_.Status != 0) return CouldNotWrite(state_.Status);
-  state_.PrevWord.Assign(&SeedWordLetter, 1);
-  IndexWord(builder_, state_.PrevWord, state_.OutputFile);
-  if (builder_.LastTellStatus != 0) return CouldNotWrite(builder_.LastTellStatus);
-  std::uint8_t seed = SeedRecord;
-  state_.Status = BufWrite(state_.OutputFile, &seed, 1, 0);
-  state_.LastRecordSize = sizeof seed;
-  if (state_.Status != 0) return CouldNotWrite(state_.Status);
+  if (Status status = WriteHeaderAndSeed(state_, builder_)) return CouldNotWrite(status);
 
   if (int code = CompileWordsOfList()) return code;
   return Complete();
@@ -141,17 +133,7 @@ int Compile::Open() {
 int Compile::CompileWordsOfList() {
   DriverState& s = state_;
   WordLoop loop;
-  loop.Input = s.InputFile;
-  loop.Output = s.OutputFile;
-  loop.Line = &s.CurWord;
-  loop.Previous = &s.PrevWord;
-  loop.Count = s.WordCount;
-  loop.Tick = s.ProgressTick;
-  loop.RecordSize = s.LastRecordSize;
-  const LoopStop stop = CompileWords(loop, builder_, progress_);
-  s.Status = loop.Status;
-  s.WordCount = loop.Count;
-  s.LastRecordSize = loop.RecordSize;
+  const LoopStop stop = CompileListWords(s, builder_, progress_, loop);
   switch (stop) {
     case LoopStop::EndOfList:
       return 0;
@@ -169,22 +151,8 @@ int Compile::CompileWordsOfList() {
 }
 
 int Compile::Complete() {
-  DriverState& s = state_;
-  // Everything of the list has been read; its close cannot lose anything.
   inputOpen_ = false;
-  BufClose(s.InputFile);
-  // The last row's remaining columns take the last record's offset.
-  s.Status = IndexLastRecord(builder_, s.OutputFile, s.LastRecordSize);
-  if (s.Status != 0) return CouldNotWrite(s.Status);
-  IndexFinish(builder_);
-  s.Status = BufSeek(s.OutputFile, SeekFromStart, 0, 0);
-  if (s.Status != 0) return CouldNotWrite(s.Status);
-  s.Status = BufWrite(s.OutputFile, builder_.Index.Bytes.data(), PairIndexSize, 0);
-  if (s.Status != 0) return CouldNotWrite(s.Status);
-  // The block's bytes written out; the target syncs and closes the file
-  // before it takes the name.
-  s.Status = BufFlush(s.OutputFile);
-  if (s.Status != 0) return CouldNotWrite(s.Status);
+  if (FinishDictionary(state_, builder_) != 0) return CouldNotWrite(state_.Status);
   outputOpen_ = false;
   if (!target_.Commit()) return TargetFailed(LEXIFORM_EWRITE);
   return 0;
