@@ -14,9 +14,12 @@ namespace {
 
 // "'+' reads back as \"at\"".
 std::string NotReadBackReason(const ReadBack& why) {
-  const std::string byte = "'" + ShowCp437(&why.Byte, 1) + "'";
-  if (why.ReadsAsLength == 0) return byte + " is a control character, which no word holds";
-  return byte + " reads back as \"" + ShowCp437(why.ReadsAs, why.ReadsAsLength) + "\"";
+  std::string text = "'";
+  text.append(ShowCp437(&why.Byte, 1)).append("'");
+  if (why.ReadsAsLength == 0) return text.append(" is a control character, which no word holds");
+  return text.append(" reads back as \"")
+      .append(ShowCp437(why.ReadsAs, why.ReadsAsLength))
+      .append("\"");
 }
 
 }  // namespace
