@@ -1,9 +1,11 @@
 #include "programs/lookup/run_lookup.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "buffile/os_services.h"
 #include "buffile/word_string.h"
 #include "dictionary/reader/dictionary_file.h"
 #include "dictionary/reader/index_check.h"
@@ -30,6 +32,11 @@ constexpr std::size_t kBatchWords = 8192;
 constexpr char kNotRepositionable[] =
     "is a pipe or FIFO, which can be read only once; a lookup goes back through the "
     "dictionary, so save it to a file first";
+
+// The words would be read from the dictionary's own bytes.
+constexpr char kDictionaryIsInput[] =
+    "is also standard input, from which the words are read; give the words as arguments "
+    "or on another standard input";
 
 // DICTIONARY - is standard input, which may be a file redirected to it.
 std::string_view OpenedName(std::string_view name) {
@@ -69,6 +76,7 @@ class Lookup {
   int Run(const std::vector<std::string_view>& words);
 
  private:
+  bool ReadsWordsFromDictionary();
   bool Add(std::string_view text);
   bool FromInput();
   bool LookUp();
@@ -99,6 +107,10 @@ int Lookup::Run(const std::vector<std::string_view>& words) {
   if (opened.Error != 0) return Trouble(name_, ReasonOf(opened.Error));
   if (opened.Damaged) return Trouble(name_, DescribeProblem(opened.Problem));
   if (!file_.Repositionable()) return Trouble(name_, kNotRepositionable);
+  const bool wordsFromInput =
+      words.empty() ||
+      std::find(words.begin(), words.end(), std::string_view(kStandardInput)) != words.end();
+  if (wordsFromInput && ReadsWordsFromDictionary()) return Trouble(name_, kDictionaryIsInput);
   // A search through the index goes where the header points; a header
   // that is no dictionary's would answer "not found" for every word. The
   // search of every record does not use it.
@@ -116,6 +128,16 @@ int Lookup::Run(const std::vector<std::string_view>& words) {
   if (failure_ != 0) return failure_;
   if (!out_.Flush()) return messages_.OutputFailed(out_.Failure());
   return allFound_ ? ExitDone : ExitAnswerNo;
+}
+
+// `-` as the dictionary, /dev/stdin, or the dictionary's own name given
+// to standard input too: known by the file, whatever its name.
+bool Lookup::ReadsWordsFromDictionary() {
+  const OsFileServices& os = CurrentOsServices();
+  FileIdentity dictionary;
+  FileIdentity input;
+  return os.Identify(file_.Block()->Handle, &dictionary) == 0 &&
+         os.Identify(StandardInputHandle, &input) == 0 && SameFile(dictionary, input);
 }
 
 bool Lookup::FromInput() {

@@ -214,6 +214,42 @@ TEST_F(LookupTest, InputLinesAreTrimmed) {
   EXPECT_EQ(blank.Out, "");
 }
 
+// Standard input cannot give both the dictionary and the words: the
+// dictionary's own bytes would be looked up as words. Known by the file,
+// so the dictionary's name given to standard input too is refused alike;
+// words as arguments read nothing from standard input.
+TEST_F(LookupTest, TheDictionaryIsNotReadAsItsOwnWords) {
+  std::string dict = Compile({"b", "be", "bed"});
+  const std::string refused =
+      ": is also standard input, from which the words are read; give the words as arguments "
+      "or on another standard input\n";
+  const std::string lookup = "'" + std::string(LEXIFORM_LOOKUP_BINARY) + "' ";
+  const std::string from = " < '" + dict + "'";
+  struct Case {
+    std::string args;
+    std::string shownName;  // empty: the lookup runs
+  } cases[] = {
+      {"-", "-"},
+      {"/dev/stdin", "/dev/stdin"},
+      {"'" + dict + "'", dict},
+      {"'" + dict + "' be -", dict},
+      {"- be", ""},
+      {"'" + dict + "' be", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    BinaryRun run = RunBinary("/bin/sh", {"-c", lookup + c.args + from});
+    if (c.shownName.empty()) {
+      EXPECT_EQ(run.ExitStatus, 0) << run.Err;
+      EXPECT_EQ(run.Out, "be found\n");
+    } else {
+      EXPECT_EQ(run.ExitStatus, 2);
+      EXPECT_EQ(run.Out, "");
+      EXPECT_EQ(run.Err, "lexiform-lookup: " + c.shownName + refused);
+    }
+  }
+}
+
 // A file whose header is not a dictionary's: every search through the
 // index would go where it points, so the file is damaged, exit 2 with the
 // entry that is wrong, never "not found". The search of every record does
