@@ -1,6 +1,7 @@
 #include "programs/lookup/run_lookup.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +27,7 @@ constexpr char kProgram[] = "lexiform-lookup";
 constexpr char kFound[] = " found";
 constexpr char kNotFound[] = " not found";
 constexpr char kStandardInput[] = "-";
+constexpr char kStandardInputName[] = "standard input";
 // Words looked up together: the rows they need are read once for all.
 constexpr std::size_t kBatchWords = 8192;
 // Each batch of words goes back through the dictionary.
@@ -76,7 +78,7 @@ class Lookup {
   int Run(const std::vector<std::string_view>& words);
 
  private:
-  bool ReadsWordsFromDictionary();
+  int RefuseDictionaryAsInput();
   bool Add(std::string_view text);
   bool FromInput();
   bool LookUp();
@@ -110,7 +112,9 @@ int Lookup::Run(const std::vector<std::string_view>& words) {
   const bool wordsFromInput =
       words.empty() ||
       std::find(words.begin(), words.end(), std::string_view(kStandardInput)) != words.end();
-  if (wordsFromInput && ReadsWordsFromDictionary()) return Trouble(name_, kDictionaryIsInput);
+  if (wordsFromInput) {
+    if (int trouble = RefuseDictionaryAsInput(); trouble != 0) return trouble;
+  }
   // A search through the index goes where the header points; a header
   // that is no dictionary's would answer "not found" for every word. The
   // search of every record does not use it.
@@ -131,13 +135,23 @@ int Lookup::Run(const std::vector<std::string_view>& words) {
 }
 
 // `-` as the dictionary, /dev/stdin, or the dictionary's own name given
-// to standard input too: known by the file, whatever its name.
-bool Lookup::ReadsWordsFromDictionary() {
+// to standard input too: known by the file, whatever its name. Returns
+// the exit status of a refusal, or 0.
+int Lookup::RefuseDictionaryAsInput() {
   const OsFileServices& os = CurrentOsServices();
   FileIdentity dictionary;
   FileIdentity input;
-  return os.Identify(file_.Block()->Handle, &dictionary) == 0 &&
-         os.Identify(StandardInputHandle, &input) == 0 && SameFile(dictionary, input);
+  if (Status status = os.Identify(file_.Block()->Handle, &dictionary); status != 0) {
+    return Trouble(name_, ReasonOf(status));
+  }
+  // A standard input that is no open descriptor (one the process reads
+  // some other way) is no file, so not the dictionary.
+  if (Status status = os.Identify(StandardInputHandle, &input); status == EBADF) {
+    return 0;
+  } else if (status != 0) {
+    return Trouble(kStandardInputName, ReasonOf(status));
+  }
+  return SameFile(dictionary, input) ? Trouble(name_, kDictionaryIsInput) : 0;
 }
 
 bool Lookup::FromInput() {
@@ -153,7 +167,7 @@ bool Lookup::FromInput() {
     }
   }
   if (lines.Error() != 0) {
-    failure_ = Trouble("standard input", ReasonOf(lines.Error()));
+    failure_ = Trouble(kStandardInputName, ReasonOf(lines.Error()));
     return false;
   }
   return true;
