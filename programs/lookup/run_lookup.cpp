@@ -28,6 +28,10 @@ constexpr char kFound[] = " found";
 constexpr char kNotFound[] = " not found";
 constexpr char kStandardInput[] = "-";
 constexpr char kStandardInputName[] = "standard input";
+constexpr char kStandardOutputName[] = "standard output";
+constexpr char kInputIsOutput[] =
+    "is also standard output, whose answers would be read back as words; write them to "
+    "another file";
 // Words looked up together: the rows they need are read once for all.
 constexpr std::size_t kBatchWords = 8192;
 // Each batch of words goes back through the dictionary.
@@ -136,7 +140,8 @@ int Lookup::Run(const std::vector<std::string_view>& words) {
 
 // `-` as the dictionary, /dev/stdin, or the dictionary's own name given
 // to standard input too: known by the file, whatever its name. Returns
-// the exit status of a refusal, or 0.
+// the exit status of a refusal, or 0. Standard output may not be the
+// file of the words either.
 int Lookup::RefuseDictionaryAsInput() {
   const OsFileServices& os = CurrentOsServices();
   FileIdentity dictionary;
@@ -151,7 +156,17 @@ int Lookup::RefuseDictionaryAsInput() {
   } else if (status != 0) {
     return Trouble(kStandardInputName, ReasonOf(status));
   }
-  return SameFile(dictionary, input) ? Trouble(name_, kDictionaryIsInput) : 0;
+  if (SameFile(dictionary, input)) return Trouble(name_, kDictionaryIsInput);
+  // Answers appended to the file the words come from would be read back
+  // as words, and so on without end (a terminal is both, and is no file).
+  if (input.Type != FileType::Regular) return 0;
+  FileIdentity output;
+  if (Status status = os.Identify(StandardOutputHandle, &output); status == EBADF) {
+    return 0;
+  } else if (status != 0) {
+    return Trouble(kStandardOutputName, ReasonOf(status));
+  }
+  return SameFile(input, output) ? Trouble(kStandardInputName, kInputIsOutput) : 0;
 }
 
 bool Lookup::FromInput() {

@@ -250,6 +250,33 @@ TEST_F(LookupTest, TheDictionaryIsNotReadAsItsOwnWords) {
   }
 }
 
+// Answers written to the file the words are read from would be read
+// back as words without end: refused, as cat refuses an input file that
+// is its output. (The file-size limit ends the run if it were not.)
+TEST_F(LookupTest, TheWordsFileIsNotTheOutput) {
+  std::string dict = Compile({"b", "be", "bed"});
+  const std::string words = dir_.Path("words.txt");
+  WriteFile(words, "be\nbee\n");
+  BinaryOptions limited;
+  limited.FileSizeLimit = 1 << 20;
+  const std::string lookup = "'" + std::string(LEXIFORM_LOOKUP_BINARY) + "' '" + dict + "' ";
+  for (const char* operand : {"", "-"}) {
+    SCOPED_TRACE(operand);
+    BinaryRun run = RunBinary(
+        "/bin/sh", {"-c", lookup + operand + " < '" + words + "' >> '" + words + "'"}, limited);
+    EXPECT_EQ(run.ExitStatus, 2);
+    EXPECT_EQ(run.Err,
+              "lexiform-lookup: standard input: is also standard output, whose answers would be "
+              "read back as words; write them to another file\n");
+    EXPECT_EQ(testing::ReadFile(words), "be\nbee\n");
+  }
+  // Words as arguments read nothing from standard input.
+  BinaryRun run = RunBinary(
+      "/bin/sh", {"-c", lookup + "be < '" + words + "' >> '" + words + "'"}, limited);
+  EXPECT_EQ(run.ExitStatus, 0) << run.Err;
+  EXPECT_EQ(testing::ReadFile(words), "be\nbee\nbe found\n");
+}
+
 // A file whose header is not a dictionary's: every search through the
 // index would go where it points, so the file is damaged, exit 2 with the
 // entry that is wrong, never "not found". The search of every record does
