@@ -60,7 +60,8 @@ inline bool SameFile(const FileIdentity& a, const FileIdentity& b) {
 // The name under which the system opens the process's standard input.
 inline constexpr char StandardInputPath[] = "/dev/stdin";
 
-// Handles of the process's standard output and standard error.
+// Handles of the process's standard input, output and error.
+inline constexpr OsHandle StandardInputHandle = 0;
 inline constexpr OsHandle StandardOutputHandle = 1;
 inline constexpr OsHandle StandardErrorHandle = 2;
 

@@ -116,6 +116,12 @@ bool HasRecordRoom(const WriteCursor& room) { return room.Free() > RecordRoom; }
   }
   lines.Sync();
   room.Commit();
+  // A binary file's first line may be short enough to be taken as a word,
+  // and a byte of it no record can store ends the run before any long
+  // line was looked into: a dictionary given as the list fails so.
+  if (stop == LoopStop::InvalidCharacter) {
+    Loop.SawNul |= std::memchr(line->Text(), 0, line->Length()) != nullptr;
+  }
   Loop.Line = line;
   Loop.Previous = previous;
   Loop.Status = status;

@@ -40,7 +40,8 @@ struct WordLoop {
   std::uint8_t RecordSize = 0;   // bytes of the last record written
   // Whether a line skipped as too long held an LF (lines that end in LF
   // alone come in such pieces) or a NUL byte (a binary file, such as a
-  // dictionary, given as the list).
+  // dictionary, given as the list); for NUL, also the word whose invalid
+  // character stopped the run.
   bool SawLineFeed = false;
   bool SawNul = false;
 };

@@ -1,9 +1,12 @@
 #include "programs/lookup/run_lookup.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "buffile/os_services.h"
 #include "buffile/word_string.h"
 #include "dictionary/reader/dictionary_file.h"
 #include "dictionary/reader/index_check.h"
@@ -24,12 +27,22 @@ constexpr char kProgram[] = "lexiform-lookup";
 constexpr char kFound[] = " found";
 constexpr char kNotFound[] = " not found";
 constexpr char kStandardInput[] = "-";
+constexpr char kStandardInputName[] = "standard input";
+constexpr char kStandardOutputName[] = "standard output";
+constexpr char kInputIsOutput[] =
+    "is also standard output, whose answers would be read back as words; write them to "
+    "another file";
 // Words looked up together: the rows they need are read once for all.
 constexpr std::size_t kBatchWords = 8192;
 // Each batch of words goes back through the dictionary.
 constexpr char kNotRepositionable[] =
     "is a pipe or FIFO, which can be read only once; a lookup goes back through the "
     "dictionary, so save it to a file first";
+
+// The words would be read from the dictionary's own bytes.
+constexpr char kDictionaryIsInput[] =
+    "is also standard input, from which the words are read; give the words as arguments "
+    "or on another standard input";
 
 // DICTIONARY - is standard input, which may be a file redirected to it.
 std::string_view OpenedName(std::string_view name) {
@@ -69,6 +82,7 @@ class Lookup {
   int Run(const std::vector<std::string_view>& words);
 
  private:
+  int RefuseDictionaryAsInput();
   bool Add(std::string_view text);
   bool FromInput();
   bool LookUp();
@@ -99,6 +113,12 @@ int Lookup::Run(const std::vector<std::string_view>& words) {
   if (opened.Error != 0) return Trouble(name_, ReasonOf(opened.Error));
   if (opened.Damaged) return Trouble(name_, DescribeProblem(opened.Problem));
   if (!file_.Repositionable()) return Trouble(name_, kNotRepositionable);
+  const bool wordsFromInput =
+      words.empty() ||
+      std::find(words.begin(), words.end(), std::string_view(kStandardInput)) != words.end();
+  if (wordsFromInput) {
+    if (int trouble = RefuseDictionaryAsInput(); trouble != 0) return trouble;
+  }
   // A search through the index goes where the header points; a header
   // that is no dictionary's would answer "not found" for every word. The
   // search of every record does not use it.
@@ -118,6 +138,37 @@ int Lookup::Run(const std::vector<std::string_view>& words) {
   return allFound_ ? ExitDone : ExitAnswerNo;
 }
 
+// `-` as the dictionary, /dev/stdin, or the dictionary's own name given
+// to standard input too: known by the file, whatever its name. Returns
+// the exit status of a refusal, or 0. Standard output may not be the
+// file of the words either.
+int Lookup::RefuseDictionaryAsInput() {
+  const OsFileServices& os = CurrentOsServices();
+  FileIdentity dictionary;
+  FileIdentity input;
+  if (Status status = os.Identify(file_.Block()->Handle, &dictionary); status != 0) {
+    return Trouble(name_, ReasonOf(status));
+  }
+  // A standard input that is no open descriptor (one the process reads
+  // some other way) is no file, so not the dictionary.
+  if (Status status = os.Identify(StandardInputHandle, &input); status == EBADF) {
+    return 0;
+  } else if (status != 0) {
+    return Trouble(kStandardInputName, ReasonOf(status));
+  }
+  if (SameFile(dictionary, input)) return Trouble(name_, kDictionaryIsInput);
+  // Answers appended to the file the words come from would be read back
+  // as words, and so on without end (a terminal is both, and is no file).
+  if (input.Type != FileType::Regular) return 0;
+  FileIdentity output;
+  if (Status status = os.Identify(StandardOutputHandle, &output); status == EBADF) {
+    return 0;
+  } else if (status != 0) {
+    return Trouble(kStandardOutputName, ReasonOf(status));
+  }
+  return SameFile(input, output) ? Trouble(kStandardInputName, kInputIsOutput) : 0;
+}
+
 bool Lookup::FromInput() {
   InputLines lines(io_);
   std::string line;
@@ -131,7 +182,7 @@ bool Lookup::FromInput() {
     }
   }
   if (lines.Error() != 0) {
-    failure_ = Trouble("standard input", ReasonOf(lines.Error()));
+    failure_ = Trouble(kStandardInputName, ReasonOf(lines.Error()));
     return false;
   }
   return true;

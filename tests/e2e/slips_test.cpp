@@ -64,6 +64,21 @@ std::string Words(int count) {
   return list;
 }
 
+// "a", then `count` words "aa" and four letters, then "ab", "ac", "ad".
+// With 157 such words the dictionary's header ends its first line (at a
+// 0x0D byte) within 30 bytes, after a byte no record can store: given as
+// a list, it stops at its first word, as most dictionaries of real lists
+// do, before any line is too long.
+std::string WordsUnderA(int count) {
+  std::string list = "a\r\n";
+  for (int i = 0; i < count; ++i) {
+    std::string word = "aa";
+    for (int n = i, k = 0; k < 4; ++k, n /= 26) word += static_cast<char>('a' + n % 26);
+    list += word + "\r\n";
+  }
+  return list + "ab\r\nac\r\nad\r\n";
+}
+
 std::string Compiled(const std::string& list) {
   TempDir dir;
   WriteFile(dir.Path("l"), list);
@@ -116,19 +131,24 @@ TEST(Slips, TheCompilerReplacesNoFileThatIsNotADictionary) {
 
 TEST(Slips, TheCompilerSaysWhyAListGivesNoWords) {
   TempDir dir;
+  const std::string nulHint =
+      "the list holds NUL bytes (is it a dictionary?); a word list is text, one word a line, "
+      "such as lexiform-prepare makes";
   struct Case {
     const char* what;
     std::string list;
     int exitStatus;  // as without the hint
     std::string hint;
+    std::string lastLine;  // of the console
   } cases[] = {
       {"LF line ends", "alpha\nbeta\ngamma\ndelta\nepsilon\nzeta\neta\ntheta\niota\nkappa\n"
                        "lambda\nmu\nnu\nxi\nomicron\npi\n",
        0, "lines end in LF alone, which ends no line for the compiler (CR LF or CR does); "
-       "lexiform-prepare turns such a list into one it takes"},
-      {"a dictionary as the list", Compiled(Words(3000)), 1,
-       "the list holds NUL bytes (is it a dictionary?); a word list is text, one word a line, "
-       "such as lexiform-prepare makes"},
+       "lexiform-prepare turns such a list into one it takes", ClosingLine(1)},
+      {"a dictionary as the list", Compiled(Words(3000)), 1, nulHint,
+       "Invalid character in word 1\r\n"},
+      {"a dictionary that stops at its first word", Compiled(WordsUnderA(157)), 1, nulHint,
+       "Invalid character in word 1\r\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -136,6 +156,7 @@ TEST(Slips, TheCompilerSaysWhyAListGivesNoWords) {
     ::unlink(dir.Path("out.dic").c_str());
     BinaryRun run = RunBinary(testing::LexiformBinary(), {dir.Path("list"), dir.Path("out.dic")});
     EXPECT_EQ(run.ExitStatus, c.exitStatus);
+    EXPECT_TRUE(run.Out.ends_with(c.lastLine)) << run.Out;
     // A dictionary may hold LF bytes as well.
     EXPECT_NE(run.Err.find("lexiform: " + dir.Path("list") + ": " + c.hint + "\n"),
               std::string::npos)

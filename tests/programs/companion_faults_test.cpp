@@ -83,6 +83,10 @@ TEST(CompanionFaults, EveryFailedCallIsReported) {
     Outcome clean = RunCase(c, file, 0, false);
     ASSERT_LE(clean.Exit, 1) << c.Name << " " << c.Args[0] << ": " << clean.Err;
     const std::string message = std::string(c.Name) + ": dict: " + std::strerror(EIO) + "\n";
+    // A lookup that reads its words from standard input learns which file
+    // that is (it must not be the dictionary).
+    const std::string inputMessage =
+        std::string(c.Name) + ": standard input: " + std::strerror(EIO) + "\n";
     std::size_t reported = 0;
     for (std::size_t k = 1; k <= clean.Calls; ++k) {
       for (bool once : {true, false}) {
@@ -95,7 +99,8 @@ TEST(CompanionFaults, EveryFailedCallIsReported) {
         }
         ++reported;
         EXPECT_EQ(faulty.Exit, 2) << what;
-        EXPECT_EQ(faulty.Err, message) << what;
+        EXPECT_TRUE(faulty.Err == message || (!c.Input.empty() && faulty.Err == inputMessage))
+            << what << ": " << faulty.Err;
         EXPECT_EQ(clean.Out.compare(0, faulty.Out.size(), faulty.Out), 0) << what;
       }
     }

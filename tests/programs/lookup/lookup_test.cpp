@@ -214,6 +214,69 @@ TEST_F(LookupTest, InputLinesAreTrimmed) {
   EXPECT_EQ(blank.Out, "");
 }
 
+// Standard input cannot give both the dictionary and the words: the
+// dictionary's own bytes would be looked up as words. Known by the file,
+// so the dictionary's name given to standard input too is refused alike;
+// words as arguments read nothing from standard input.
+TEST_F(LookupTest, TheDictionaryIsNotReadAsItsOwnWords) {
+  std::string dict = Compile({"b", "be", "bed"});
+  const std::string refused =
+      ": is also standard input, from which the words are read; give the words as arguments "
+      "or on another standard input\n";
+  const std::string lookup = "'" + std::string(LEXIFORM_LOOKUP_BINARY) + "' ";
+  const std::string from = " < '" + dict + "'";
+  struct Case {
+    std::string args;
+    std::string shownName;  // empty: the lookup runs
+  } cases[] = {
+      {"-", "-"},
+      {"/dev/stdin", "/dev/stdin"},
+      {"'" + dict + "'", dict},
+      {"'" + dict + "' be -", dict},
+      {"- be", ""},
+      {"'" + dict + "' be", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    BinaryRun run = RunBinary("/bin/sh", {"-c", lookup + c.args + from});
+    if (c.shownName.empty()) {
+      EXPECT_EQ(run.ExitStatus, 0) << run.Err;
+      EXPECT_EQ(run.Out, "be found\n");
+    } else {
+      EXPECT_EQ(run.ExitStatus, 2);
+      EXPECT_EQ(run.Out, "");
+      EXPECT_EQ(run.Err, "lexiform-lookup: " + c.shownName + refused);
+    }
+  }
+}
+
+// Answers written to the file the words are read from would be read
+// back as words without end: refused, as cat refuses an input file that
+// is its output. (The file-size limit ends the run if it were not.)
+TEST_F(LookupTest, TheWordsFileIsNotTheOutput) {
+  std::string dict = Compile({"b", "be", "bed"});
+  const std::string words = dir_.Path("words.txt");
+  WriteFile(words, "be\nbee\n");
+  BinaryOptions limited;
+  limited.FileSizeLimit = 1 << 20;
+  const std::string lookup = "'" + std::string(LEXIFORM_LOOKUP_BINARY) + "' '" + dict + "' ";
+  for (const char* operand : {"", "-"}) {
+    SCOPED_TRACE(operand);
+    BinaryRun run = RunBinary(
+        "/bin/sh", {"-c", lookup + operand + " < '" + words + "' >> '" + words + "'"}, limited);
+    EXPECT_EQ(run.ExitStatus, 2);
+    EXPECT_EQ(run.Err,
+              "lexiform-lookup: standard input: is also standard output, whose answers would be "
+              "read back as words; write them to another file\n");
+    EXPECT_EQ(testing::ReadFile(words), "be\nbee\n");
+  }
+  // Words as arguments read nothing from standard input.
+  BinaryRun run = RunBinary(
+      "/bin/sh", {"-c", lookup + "be < '" + words + "' >> '" + words + "'"}, limited);
+  EXPECT_EQ(run.ExitStatus, 0) << run.Err;
+  EXPECT_EQ(testing::ReadFile(words), "be\nbee\nbe found\n");
+}
+
 // A file whose header is not a dictionary's: every search through the
 // index would go where it points, so the file is damaged, exit 2 with the
 // entry that is wrong, never "not found". The search of every record does
