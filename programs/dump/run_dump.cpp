@@ -1,6 +1,7 @@
 #include "programs/dump/run_dump.h"
 
 #include <array>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -11,6 +12,7 @@
 #include "dictionary/reader/index_check.h"
 #include "dictionary/reader/record_stream.h"
 #include "buffile/file_name.h"
+#include "buffile/os_services.h"
 #include "cli/argument_scan.h"
 #include "cli/line_output.h"
 #include "cli/messages.h"
@@ -25,6 +27,10 @@ constexpr char kProgram[] = "lexiform-dump";
 constexpr char kOk[] = "ok";
 // DICTIONARY - is standard input.
 constexpr std::string_view kStandardInput = "-";
+constexpr char kStandardOutputName[] = "standard output";
+constexpr char kDictionaryIsOutput[] =
+    "is also standard output, where its words would be written after its records; write "
+    "them to another file";
 
 enum class Mode { Words, Utf8Words, Records, Index, Check };
 enum OptionId { kUtf8 = 1, kRecords, kIndex, kCheck, kEncoding, kHelpOption, kVersion };
@@ -109,6 +115,7 @@ class Dump {
   int Walk();
   int Check();
   int Damaged(const ReadOutcome& outcome);
+  int RefuseDictionaryAsOutput();
   int Finish(int status) {
     return out_.Flush() ? status : messages_.OutputFailed(out_.Failure());
   }
@@ -136,7 +143,32 @@ int Dump::Execute() {
   ReadOutcome opened = file_.Open(
       FileNameString(name_ == kStandardInput ? StandardInputPath : name_).data());
   if (!opened.Ok()) return Damaged(opened);
+  if (int refused = RefuseDictionaryAsOutput()) return refused;
   return mode_ == Mode::Check ? Check() : Walk();
+}
+
+// Words appended to the dictionary they come from would be read back as
+// records, and the dictionary left with the text after it: standard
+// output may not be the dictionary's file, known by the file whatever its
+// name. Returns the exit status of a refusal, or 0.
+int Dump::RefuseDictionaryAsOutput() {
+  const OsFileServices& os = CurrentOsServices();
+  FileIdentity dictionary;
+  if (Status status = os.Identify(file_.Block()->Handle, &dictionary)) {
+    messages_.Error(name_, ReasonOf(status));
+    return Finish(ExitTrouble);
+  }
+  if (dictionary.Type != FileType::Regular) return 0;
+  FileIdentity output;
+  if (Status status = os.Identify(StandardOutputHandle, &output); status == EBADF) {
+    return 0;
+  } else if (status != 0) {
+    messages_.Error(kStandardOutputName, ReasonOf(status));
+    return Finish(ExitTrouble);
+  }
+  if (!SameFile(dictionary, output)) return 0;
+  messages_.Error(name_, kDictionaryIsOutput);
+  return Finish(ExitTrouble);
 }
 
 int Dump::Check() {

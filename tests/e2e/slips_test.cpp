@@ -269,6 +269,28 @@ TEST(Slips, ANameOf255BytesIsWrittenAndReplaced) {
   }
 }
 
+// A dump appended to the dictionary it reads would write its words after
+// the records and read them back as records: refused, the file intact.
+TEST(Slips, DumpWritesNoWordsIntoItsOwnDictionary) {
+  TempDir dir;
+  WriteFile(dir.Path("list.txt"), Words(3000));
+  ASSERT_EQ(RunBinary(testing::LexiformBinary(), {dir.Path("list.txt"), dir.Path("d.dic")})
+                .ExitStatus,
+            0);
+  const std::optional<std::string> before = ReadFile(dir.Path("d.dic"));
+  for (const char* redirect : {" >> ", " 1<> "}) {
+    SCOPED_TRACE(redirect);
+    const std::string command = "'" + kDump + "' '" + dir.Path("d.dic") + "'" + redirect + "'" +
+                                dir.Path("d.dic") + "'";
+    BinaryRun run = RunBinary("/bin/sh", {"-c", command});
+    EXPECT_EQ(run.ExitStatus, 2);
+    EXPECT_EQ(run.Err, "lexiform-dump: " + dir.Path("d.dic") +
+                           ": is also standard output, where its words would be written after "
+                           "its records; write them to another file\n");
+    EXPECT_EQ(ReadFile(dir.Path("d.dic")), before);
+  }
+}
+
 TEST(Slips, DumpReadsADictionaryFromAPipeAndLookupRefusesOne) {
   TempDir dir;
   // "b" opens the row the lookup goes to.
