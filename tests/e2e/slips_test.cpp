@@ -398,13 +398,24 @@ void SignalAtRandomMoments(const SignalCase& c, const TempDir& dir,
   }
 }
 
-TEST(Slips, SignalsAtAnyMomentDamageNoFile) {
+// Built with AddressSanitizer a program runs several times slower, and
+// the signals' moments are as many with fewer words.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr std::size_t kSignalledWords = 200000;
+#else
+constexpr std::size_t kSignalledWords = 1000000;
+#endif
+
+// A list the signals meet in the middle of, and the files a run leaves
+// (the compile's; a prepare makes no dictionary).
+struct SignalledLists {
   TempDir dir;
-  const std::string list = Words(1000000);
-  WriteFile(dir.Path("list.txt"), list);
-  // The prepare's input: the same words, shuffled, with LF line ends.
-  std::string shuffled;
-  {
+  std::string list = Words(kSignalledWords);
+  std::vector<std::string> files = {"in.txt", "list.txt", "out.dic", "out.txt"};
+
+  SignalledLists() {
+    WriteFile(dir.Path("list.txt"), list);
+    // The prepare's input: the same words, shuffled, with LF line ends.
     std::vector<std::string> words;
     for (std::size_t at = 0; at < list.size();) {
       std::size_t end = list.find('\r', at);
@@ -412,27 +423,37 @@ TEST(Slips, SignalsAtAnyMomentDamageNoFile) {
       at = end + 2;
     }
     std::shuffle(words.begin(), words.end(), std::mt19937(7));
+    std::string shuffled;
     for (const std::string& w : words) shuffled += w + "\n";
+    WriteFile(dir.Path("in.txt"), shuffled);
+    WriteFile(dir.Path("out.txt"), "");
   }
-  WriteFile(dir.Path("in.txt"), shuffled);
-  BinaryRun prepared = RunBinary(kPrepare, {"-q", dir.Path("in.txt"), "-"});
-  ASSERT_EQ(prepared.ExitStatus, 0);
-  const std::vector<std::string> files = {"in.txt", "list.txt", "out.dic", "out.txt"};
-  WriteFile(dir.Path("out.txt"), "");
+};
+
+TEST(Slips, SignalsAtAnyMomentOfACompileDamageNoFile) {
+  SignalledLists lists;
   SignalAtRandomMoments({"a large compile",
-                         {testing::LexiformBinary(), dir.Path("list.txt"), dir.Path("out.dic")},
-                         dir.Path("out.dic"),
+                         {testing::LexiformBinary(), lists.dir.Path("list.txt"),
+                          lists.dir.Path("out.dic")},
+                         lists.dir.Path("out.dic"),
                          testing::OldDictionary(),
-                         Compiled(list),
+                         Compiled(lists.list),
                          255},
-                        dir, files);
+                        lists.dir, lists.files);
+}
+
+TEST(Slips, SignalsAtAnyMomentOfAPrepareDamageNoFile) {
+  SignalledLists lists;
+  lists.files = {"in.txt", "list.txt", "out.txt"};
+  BinaryRun prepared = RunBinary(kPrepare, {"-q", lists.dir.Path("in.txt"), "-"});
+  ASSERT_EQ(prepared.ExitStatus, 0);
   SignalAtRandomMoments({"a large prepare",
-                         {kPrepare, "-q", dir.Path("in.txt"), dir.Path("out.txt")},
-                         dir.Path("out.txt"),
+                         {kPrepare, "-q", lists.dir.Path("in.txt"), lists.dir.Path("out.txt")},
+                         lists.dir.Path("out.txt"),
                          "old\r\n",
                          prepared.Out,
                          128 + SIGINT},
-                        dir, files);
+                        lists.dir, lists.files);
 }
 
 }  // namespace
