@@ -1,5 +1,7 @@
 #include "programs/prepare/run_prepare.h"
 
+#include <charconv>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -7,10 +9,10 @@
 
 #include "dictionary/dictionary_format.h"
 #include "programs/prepare/drop_log.h"
-#include "programs/prepare/input_bytes.h"
+#include "programs/prepare/list_source.h"
 #include "programs/prepare/output_file.h"
 #include "programs/prepare/prepared_words.h"
-#include "programs/prepare/word_intake.h"
+#include "programs/prepare/work_threads.h"
 #include "programs/support/argument_scan.h"
 #include "programs/support/program_messages.h"
 #include "programs/support/user_text.h"
@@ -31,6 +33,8 @@ constexpr char kHelp[] =
     "  --from=utf-8   INPUT is UTF-8 (the default; a byte-order mark is skipped)\n"
     "  --from=cp437   INPUT is code page 437\n"
     "  --strict       exit with status 1 when a word was dropped\n"
+    "  --threads=N    use N threads (1: the caller's only); the default is one for\n"
+    "                 each CPU the process may run on\n"
     "  -q, --quiet    report nothing but errors\n"
     "  -v, --verbose  list every word dropped or removed, with its line\n"
     "  --help         display this help and exit\n"
@@ -46,22 +50,25 @@ constexpr char kHelp[] =
 constexpr char kStandardOutput[] = "standard output";
 constexpr char kStandardInput[] = "standard input";
 constexpr char kCodePageHint[] = "; if the list is in code page 437, give --from=cp437";
-// Bytes collected before each write of the prepared list.
-constexpr std::size_t kWriteSize = 1 << 16;
-constexpr char kLineEnd[] = "\r\n";
+constexpr char kListTooLarge[] = "a word list of 4 GiB or more cannot be read";
+constexpr char kMemoryExhausted[] = "memory exhausted";
+// More threads than this are no use: the writing of the list waits.
+constexpr unsigned kMostThreads = 256;
 
 enum class Verbosity { Quiet, Normal, Verbose };
 
 struct Arguments {
   TextForm Form = TextForm::Utf8;
   bool Strict = false;
+  unsigned Threads = 0;  // 0: one for each CPU
   Verbosity Level = Verbosity::Normal;
   std::vector<std::string> Files;
 };
 
-enum OptionId { kFrom, kStrict, kQuiet, kVerbose, kHelpOption, kVersion };
+enum OptionId { kFrom, kStrict, kThreads, kQuiet, kVerbose, kHelpOption, kVersion };
 constexpr OptionSpec kOptions[] = {
     {"from", 0, true, kFrom},     {"strict", 0, false, kStrict},
+    {"threads", 0, true, kThreads},
     {"quiet", 'q', false, kQuiet}, {"verbose", 'v', false, kVerbose},
     {"help", 0, false, kHelpOption}, {"version", 0, false, kVersion},
 };
@@ -85,6 +92,19 @@ std::optional<Arguments> Parse(int argc, const char* const* argv, ProgramMessage
       case kHelpOption: exit = messages.Help(kHelp); return std::nullopt;
       case kVersion: exit = messages.Version(); return std::nullopt;
       case kStrict: args.Strict = true; break;
+      case kThreads: {
+        const std::string_view text = arg.Value;
+        unsigned count = 0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), count);
+        if (error != std::errc() || end != text.data() + text.size() || count == 0 ||
+            count > kMostThreads) {
+          exit = messages.UsageError("invalid argument '" + std::string(text) +
+                                     "' for '--threads' (1 to " + std::to_string(kMostThreads) + ")");
+          return std::nullopt;
+        }
+        args.Threads = count;
+        break;
+      }
       case kQuiet: args.Level = Verbosity::Quiet; break;
       case kVerbose: args.Level = Verbosity::Verbose; break;
       case kFrom: {
@@ -131,30 +151,6 @@ class ListSink {
   std::string name_;
 };
 
-// Writes the words kept, in order, each followed by CR LF.
-Status WriteList(const std::uint8_t* buffer, const std::vector<std::vector<WordEntry>>& shares,
-                 ListSink& sink, std::int64_t& written) {
-  std::vector<std::uint8_t> pending;
-  pending.reserve(kWriteSize + MaxWordLength + 2);
-  for (const std::vector<WordEntry>& share : shares) {
-    for (const WordEntry& entry : share) {
-      if (entry.End == 0) continue;
-      WordBytes word = WordOf(buffer, entry);
-      pending.insert(pending.end(), word.begin(), word.end());
-      pending.insert(pending.end(), kLineEnd, kLineEnd + 2);
-      ++written;
-      if (pending.size() >= kWriteSize) {
-        if (Status status = sink.Write(pending.data(), pending.size())) return status;
-        pending.clear();
-      }
-    }
-  }
-  if (!pending.empty()) {
-    if (Status status = sink.Write(pending.data(), pending.size())) return status;
-  }
-  return sink.Commit();
-}
-
 struct ReasonText {
   DropReason Reason;
   const char* Verb;
@@ -176,7 +172,7 @@ std::string Counted(std::int64_t count, const char* one, const char* many) {
   return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
-void Report(ProgramIo& io, const Arguments& args, const PreparedWords& counts,
+void Report(ProgramIo& io, const Arguments& args, const HeldWords& counts,
             std::int64_t written, const DropLog& log) {
   const std::string& added = counts.AddedLetters;
   const std::string input = Shown(args.Files[0], kStandardInput);
@@ -217,24 +213,18 @@ void Report(ProgramIo& io, const Arguments& args, const PreparedWords& counts,
   io.WriteErr(out.data(), out.size());
 }
 
-}  // namespace
+int ReadFailed(ProgramMessages& messages, const std::string& input, Status status) {
+  messages.Error(input, status == EFBIG ? std::string(kListTooLarge) : ReasonOf(status));
+  return ExitTrouble;
+}
 
-int RunPrepare(int argc, const char* const* argv, ProgramIo& io) {
-  ProgramMessages messages(io, kProgram);
-  int exit = ExitDone;
-  std::optional<Arguments> parsed = Parse(argc, argv, messages, exit);
-  if (!parsed) return exit;
-  const Arguments& args = *parsed;
+int Prepare(const Arguments& args, ProgramIo& io, ProgramMessages& messages) {
   const std::string input = Shown(args.Files[0], kStandardInput);
   const std::string output = Shown(args.Files[1], kStandardOutput);
 
-  std::vector<std::uint8_t> buffer;
-  std::size_t size = 0;
+  FileListSource source;
   FileIdentity list;
-  if (Status status = ReadInput(args.Files[0], IntakeSpare, buffer, size, list)) {
-    messages.Error(input, ReasonOf(status));
-    return ExitTrouble;
-  }
+  if (Status status = source.Open(args.Files[0], list)) return ReadFailed(messages, input, status);
   if (args.Files[1] != StandardStreamName) {
     bool same = false;
     if (Status status = OutputFile::IsFile(args.Files[1], list, same)) {
@@ -247,9 +237,14 @@ int RunPrepare(int argc, const char* const* argv, ProgramIo& io) {
     }
   }
 
+  const unsigned threads = args.Threads != 0 ? args.Threads : AvailableCpus();
   DropLog log(args.Level == Verbosity::Verbose);
-  PreparedWords words;
-  PrepareWords(buffer, size, args.Form, ThreadsFor(size), words, log);
+  HeldWords words;
+  IntakeSettings settings;
+  settings.Threads = threads;
+  Status status = TakeList(source, args.Form, settings, words, log);
+  if (status == 0) status = source.Close();
+  if (status != 0) return ReadFailed(messages, input, status);
   if (words.Failure) {
     std::string reason = "line " + std::to_string(words.Failure->Line) + ": " + words.Failure->Reason;
     if (args.Form == TextForm::Utf8) reason += kCodePageHint;
@@ -259,8 +254,15 @@ int RunPrepare(int argc, const char* const* argv, ProgramIo& io) {
 
   ListSink sink(io, args.Files[1]);
   std::int64_t written = 0;
-  Status status = sink.Begin();
-  if (status == 0) status = WriteList(buffer.data(), words.Shares, sink, written);
+  status = sink.Begin();
+  if (status == 0) {
+    status = WriteWords(words, threads,
+                        [&sink](const std::uint8_t* bytes, std::size_t count) {
+                          return sink.Write(bytes, count);
+                        },
+                        written, log);
+  }
+  if (status == 0) status = sink.Commit();
   if (status != 0) {
     messages.Error(output, ReasonOf(status));
     return ExitTrouble;
@@ -270,6 +272,23 @@ int RunPrepare(int argc, const char* const* argv, ProgramIo& io) {
   const bool lost = log.CountOf(DropReason::NotInCodePage) + log.CountOf(DropReason::TooLong) +
                         log.CountOf(DropReason::CannotBeStored) > 0;
   return args.Strict && lost ? ExitAnswerNo : ExitDone;
+}
+
+}  // namespace
+
+int RunPrepare(int argc, const char* const* argv, ProgramIo& io) {
+  ProgramMessages messages(io, kProgram);
+  int exit = ExitDone;
+  std::optional<Arguments> parsed = Parse(argc, argv, messages, exit);
+  if (!parsed) return exit;
+  try {
+    return Prepare(*parsed, io, messages);
+  } catch (const std::bad_alloc&) {
+    // What was begun is undone as the stack unwinds: a temporary output
+    // file is removed, an existing OUTPUT left as it was.
+    messages.Error(Shown(parsed->Files[0], kStandardInput), kMemoryExhausted);
+    return ExitTrouble;
+  }
 }
 
 }  // namespace lexiform::prepare

@@ -1,0 +1,153 @@
+// WriteWords (prepared_words.h): the runs merged share after share, each
+// share made on a thread and written by the caller in order.
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "buffile/word_string.h"
+#include "dictionary/dictionary_format.h"
+#include "dictionary/writer/storable_record.h"
+#include "programs/prepare/prepared_words.h"
+#include "programs/prepare/run_merge.h"
+#include "programs/prepare/shown_text.h"
+#include "programs/prepare/work_threads.h"
+
+namespace lexiform::prepare {
+
+namespace {
+
+// Shares for each thread, and at least so many: a share's text is held
+// until it is written, so each is small beside the list.
+constexpr std::size_t kSharesPerThread = 8;
+constexpr std::size_t kFewestShares = 64;
+// Shares made ahead of the one being written, for each thread.
+constexpr std::size_t kAheadPerThread = 2;
+constexpr char kLineEnd[] = "\r\n";
+
+void Assign(WordString& into, WordBytes word) { into.Assign(word.data(), word.size()); }
+WordBytes BytesOf(const WordString& word) { return {word.Text(), word.Length()}; }
+bool Same(WordBytes a, WordBytes b) {
+  return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size()) == 0;
+}
+
+// One share's part of the prepared list.
+struct ShareText {
+  std::vector<std::uint8_t> Text;
+  DropLog Log{false};
+  std::vector<LineLink> Moved;
+  std::int64_t Written = 0;
+  WordString Previous;  // the word kept before the share, as it was made
+  bool Kept = false;
+  WordString Last;  // the last word it kept
+};
+
+class ShareMaker {
+ public:
+  ShareMaker(const HeldWords& held, std::size_t shares, bool keepAll)
+      : runs_(held.Runs), repeats_(held.Repeats), bounds_(ShareRuns(runs_, shares)),
+        keepAll_(keepAll) {}
+
+  // The word kept last before share `s` if every word were stored: the
+  // greatest word of the shares before it, or the compiler's first record.
+  WordString LikelyPrevious(std::size_t s) const {
+    WordString previous;
+    previous.Assign(&SeedWordLetter, 1);
+    const WordRun* best = nullptr;
+    const WordEntry* bestEntry = nullptr;
+    for (std::size_t r = 0; r < runs_.size(); ++r) {
+      const std::size_t at = bounds_[s][r];
+      if (at == 0) continue;
+      const WordEntry& entry = runs_[r].Words[at - 1];
+      if (best == nullptr ||
+          CompareEntries(best->Bytes.data(), *bestEntry, runs_[r].Bytes.data(), entry) < 0) {
+        best = &runs_[r];
+        bestEntry = &entry;
+      }
+    }
+    if (best != nullptr) Assign(previous, WordOf(best->Bytes.data(), *bestEntry));
+    return previous;
+  }
+
+  // Share `s` with `previous` the word kept before it.
+  void Make(std::size_t s, const WordString& previous, ShareText& out) const {
+    out = ShareText{};
+    out.Log = DropLog(keepAll_);
+    out.Previous.Assign(previous);
+    WordBytes kept = BytesOf(out.Previous);
+    WordBytes first;  // the first of the words equal to the one before
+    std::uint32_t firstLine = 0;
+    for (RunMerge merge(runs_, bounds_, s); !merge.Done(); merge.Next()) {
+      const WordBytes word = merge.Word();
+      const std::uint32_t line = merge.Entry().Line;
+      if (!first.empty() && Same(word, first)) {
+        LogDuplicate(word, line, firstLine, out.Log);
+        if (repeats_.HasRepeats(line)) out.Moved.push_back({line, firstLine});
+        continue;
+      }
+      first = word;
+      firstLine = line;
+      const int at = UnstorableByteAt(word.data(), word.size(), kept.data(), kept.size());
+      if (at != StorableRecord) {
+        LogUnstorable(word, line, at, kept, out.Log);
+        continue;
+      }
+      kept = word;
+      out.Text.insert(out.Text.end(), word.begin(), word.end());
+      out.Text.insert(out.Text.end(), kLineEnd, kLineEnd + 2);
+      ++out.Written;
+      out.Kept = true;
+    }
+    if (out.Kept) Assign(out.Last, kept);
+  }
+
+ private:
+  static void LogUnstorable(WordBytes word, std::uint32_t line, int at, WordBytes previous,
+                            DropLog& log) {
+    if (log.Wanted(DropReason::CannotBeStored, line)) {
+      log.Add({line, DropReason::CannotBeStored, ShowCp437(word.data(), word.size()),
+               "byte " + ShowCp437Byte(word[at]) + " past the part shared with \"" +
+                   ShowCp437(previous.data(), previous.size()) +
+                   "\", the word before it, cannot be stored"});
+    } else {
+      log.Count(DropReason::CannotBeStored);
+    }
+  }
+
+  const std::vector<WordRun>& runs_;
+  const EarlyRepeats& repeats_;
+  ShareBounds bounds_;
+  bool keepAll_;
+};
+
+}  // namespace
+
+Status WriteWords(HeldWords& held, unsigned threads, const TextWriter& write,
+                  std::int64_t& written, DropLog& log) {
+  threads = std::max(1u, threads);
+  const std::size_t shares = std::max(kFewestShares, threads * kSharesPerThread);
+  const ShareMaker maker(held, shares, log.KeepsAll());
+  std::vector<ShareText> made(shares);
+  WordString previous;
+  previous.Assign(&SeedWordLetter, 1);
+  Status status = 0;
+  RunInOrder(
+      shares, threads, threads * kAheadPerThread,
+      [&](std::size_t s) { maker.Make(s, maker.LikelyPrevious(s), made[s]); },
+      [&](std::size_t s) {
+        ShareText& share = made[s];
+        // Made after another word than the one kept last: only when the
+        // greatest word before the share could not be stored.
+        if (!Same(BytesOf(share.Previous), BytesOf(previous))) maker.Make(s, previous, share);
+        log.Merge(share.Log, 0);
+        held.Moved.insert(held.Moved.end(), share.Moved.begin(), share.Moved.end());
+        written += share.Written;
+        if (share.Kept) previous.Assign(share.Last);
+        if (!share.Text.empty()) status = write(share.Text.data(), share.Text.size());
+        share = ShareText{};
+        return status == 0;
+      });
+  held.Repeats.Settle(std::move(held.Moved), log);
+  return status;
+}
+
+}  // namespace lexiform::prepare
