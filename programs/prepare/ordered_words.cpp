@@ -26,9 +26,6 @@ constexpr char kLineEnd[] = "\r\n";
 
 void Assign(WordString& into, WordBytes word) { into.Assign(word.data(), word.size()); }
 WordBytes BytesOf(const WordString& word) { return {word.Text(), word.Length()}; }
-bool Same(WordBytes a, WordBytes b) {
-  return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size()) == 0;
-}
 
 // One share's part of the prepared list.
 struct ShareText {
@@ -79,7 +76,7 @@ class ShareMaker {
     for (RunMerge merge(runs_, bounds_, s); !merge.Done(); merge.Next()) {
       const WordBytes word = merge.Word();
       const std::uint32_t line = merge.Entry().Line;
-      if (!first.empty() && Same(word, first)) {
+      if (!first.empty() && SameWord(word, first)) {
         LogDuplicate(word, line, firstLine, out.Log);
         if (repeats_.HasRepeats(line)) out.Moved.push_back({line, firstLine});
         continue;
@@ -137,7 +134,7 @@ Status WriteWords(HeldWords& held, unsigned threads, const TextWriter& write,
         ShareText& share = made[s];
         // Made after another word than the one kept last: only when the
         // greatest word before the share could not be stored.
-        if (!Same(BytesOf(share.Previous), BytesOf(previous))) maker.Make(s, previous, share);
+        if (!SameWord(BytesOf(share.Previous), BytesOf(previous))) maker.Make(s, previous, share);
         log.Merge(share.Log, 0);
         held.Moved.insert(held.Moved.end(), share.Moved.begin(), share.Moved.end());
         written += share.Written;

@@ -1,6 +1,9 @@
 #include "programs/prepare/prepared_words.h"
 
+#include <malloc.h>
+
 #include <algorithm>
+#include <functional>
 
 #include "dictionary/dictionary_format.h"
 #include "programs/prepare/list_blocks.h"
@@ -13,6 +16,11 @@ namespace {
 
 // Below this many bytes a block is not shared among more threads.
 constexpr std::size_t kSmallestPiece = 64 << 10;
+// Pieces of at most this many bytes: their words are sorted in the
+// processor's caches.
+constexpr std::size_t kLargestPiece = 1 << 20;
+// Allocations of at least this many bytes are mapped on their own.
+constexpr int kMappedFrom = 256 << 10;
 // Runs are merged early once they hold this many words at least, and
 // twice as many as after the last merge.
 constexpr std::size_t kFirstMergeWords = std::size_t{1} << 20;
@@ -35,7 +43,7 @@ class ListIntake {
 
  private:
   void SortPiece(std::uint8_t* bytes, std::size_t begin, std::uint32_t firstLine,
-                 PieceWords& piece, EarlyRepeats& repeats, WordRun& run);
+                 PieceWords& piece, SortRoom& room, EarlyRepeats& repeats, WordRun& run);
   void MergeRuns();
   void Hold(WordRun run);
   void AddMissingLetters();
@@ -47,15 +55,27 @@ class ListIntake {
   std::size_t held_ = 0;       // words in out_.Runs
   std::size_t afterMerge_ = 0;  // words left by the last merge
   bool mergesPay_ = true;
+  // Each thread's room for sorting, from block to block.
+  std::vector<SortRoom> rooms_;
 };
 
 bool ListIntake::TakeBlock(std::uint8_t* bytes, std::size_t size) {
-  const std::size_t wanted = std::min<std::size_t>(settings_.Threads, size / kSmallestPiece + 1);
+  const std::size_t wanted = std::max<std::size_t>(
+      std::min<std::size_t>(settings_.Threads, size / kSmallestPiece + 1),
+      (size + kLargestPiece - 1) / kLargestPiece);
   const std::vector<std::size_t> ends = SplitIntoPieces(bytes, 0, size, std::max<std::size_t>(1, wanted));
   const auto pieces = static_cast<unsigned>(ends.size());
+  // Pieces taken in turn by the threads.
+  const unsigned workers = std::min(settings_.Threads, pieces);
+  rooms_.resize(std::max<std::size_t>(rooms_.size(), workers));
+  auto eachPiece = [&](const std::function<void(unsigned, SortRoom&)>& job) {
+    RunAll(workers, [&](unsigned t) {
+      for (unsigned i = t; i < pieces; i += workers) job(i, rooms_[t]);
+    });
+  };
   std::vector<PieceWords> taken(pieces);
   std::vector<DropLog> logs(pieces, DropLog(log_.KeepsAll()));
-  RunAll(pieces, [&](unsigned i) {
+  eachPiece([&](unsigned i, SortRoom&) {
     TakePiece(bytes, i == 0 ? 0 : ends[i - 1], ends[i], form_, taken[i], logs[i]);
   });
 
@@ -76,8 +96,8 @@ bool ListIntake::TakeBlock(std::uint8_t* bytes, std::size_t size) {
 
   std::vector<WordRun> runs(pieces);
   std::vector<EarlyRepeats> repeats(pieces, EarlyRepeats(log_.KeepsAll()));
-  RunAll(pieces, [&](unsigned i) {
-    SortPiece(bytes, i == 0 ? 0 : ends[i - 1], firstLine[i], taken[i], repeats[i], runs[i]);
+  eachPiece([&](unsigned i, SortRoom& room) {
+    SortPiece(bytes, i == 0 ? 0 : ends[i - 1], firstLine[i], taken[i], room, repeats[i], runs[i]);
   });
   for (unsigned i = 0; i < pieces; ++i) {
     out_.Repeats.Take(repeats[i]);
@@ -93,13 +113,11 @@ void ListIntake::Hold(WordRun run) {
 }
 
 void ListIntake::SortPiece(std::uint8_t* bytes, std::size_t begin, std::uint32_t firstLine,
-                           PieceWords& piece, EarlyRepeats& repeats, WordRun& run) {
+                           PieceWords& piece, SortRoom& room, EarlyRepeats& repeats,
+                           WordRun& run) {
   std::vector<WordEntry>& words = piece.Words;
   for (WordEntry& entry : words) entry.Line += firstLine;
-  {
-    std::vector<WordEntry> spare;
-    SortWords(bytes, words, spare);
-  }
+  SortWords(bytes, words, room);
   RemoveRepeats(bytes, words, repeats);
   // The words were written from the piece's start on.
   std::size_t used = begin;
@@ -123,7 +141,7 @@ bool ListIntake::TakeLongLine(LineJudge& judge) {
   WordRun run;
   run.Bytes.assign(bytes.begin(), bytes.end());
   run.Bytes.push_back(word.Length());
-  run.Words.push_back({WordOrderKey(bytes), word.Length(), line});
+  run.Words.push_back({word.Length(), line});
   out_.Letters |= LetterBit(bytes);
   Hold(std::move(run));
   return true;
@@ -159,18 +177,15 @@ void ListIntake::MergeRuns() {
       for (RunMerge merge(out_.Runs, bounds, s); !merge.Done(); merge.Next()) {
         const WordBytes word = merge.Word();
         const WordEntry& entry = merge.Entry();
-        if (!run.Words.empty() && run.Words.back().Key == entry.Key) {
-          const WordBytes last = run.WordAt(run.Words.size() - 1);
-          if (last.size() == word.size() && std::equal(word.begin(), word.end(), last.begin())) {
-            LogDuplicate(word, entry.Line, firstLine, logs[s]);
-            if (out_.Repeats.HasRepeats(entry.Line)) moved[s].push_back({entry.Line, firstLine});
-            continue;
-          }
+        if (!run.Words.empty() && SameWord(run.WordAt(run.Words.size() - 1), word)) {
+          LogDuplicate(word, entry.Line, firstLine, logs[s]);
+          if (out_.Repeats.HasRepeats(entry.Line)) moved[s].push_back({entry.Line, firstLine});
+          continue;
         }
         firstLine = entry.Line;
         run.Bytes.insert(run.Bytes.end(), word.begin(), word.end());
         run.Bytes.push_back(static_cast<std::uint8_t>(word.size()));
-        run.Words.push_back({entry.Key, static_cast<std::uint32_t>(run.Bytes.size() - 1), entry.Line});
+        run.Words.push_back({static_cast<std::uint32_t>(run.Bytes.size() - 1), entry.Line});
       }
       run.Bytes.shrink_to_fit();
       run.Words.shrink_to_fit();
@@ -194,8 +209,7 @@ void ListIntake::AddMissingLetters() {
     out_.AddedLetters += static_cast<char>(letter);
     added.Bytes.push_back(letter);
     added.Bytes.push_back(1);
-    added.Words.push_back({WordOrderKey({&letter, 1}),
-                           static_cast<std::uint32_t>(added.Bytes.size() - 1), AddedWordLine});
+    added.Words.push_back({static_cast<std::uint32_t>(added.Bytes.size() - 1), AddedWordLine});
   }
   SortWordsByComparison(added.Bytes.data(), added.Words);
   if (!added.Words.empty()) out_.Runs.push_back(std::move(added));
@@ -207,9 +221,12 @@ void ListIntake::Finish() { AddMissingLetters(); }
 
 Status TakeList(ListSource& source, TextForm form, const IntakeSettings& settings,
                 HeldWords& out, DropLog& log) {
+  // Buffers of a block come and go on every thread: mapped and given back
+  // whole, rather than left in the threads' heaps.
+  mallopt(M_MMAP_THRESHOLD, kMappedFrom);
   IntakeSettings used = settings;
   used.Threads = std::max(1u, settings.Threads);
-  ListBlocks blocks(source, form, used.Threads * used.PieceBytes);
+  ListBlocks blocks(source, form, used.BlockBytes);
   ListIntake intake(form, used, out, log);
   out.Repeats = EarlyRepeats(log.KeepsAll());
   for (;;) {

@@ -31,8 +31,9 @@ namespace lexiform::prepare {
 
 struct IntakeSettings {
   unsigned Threads = 1;  // 1: none besides the caller
-  // Bytes of the list each thread takes at a time.
-  std::size_t PieceBytes = std::size_t{2} << 20;
+  // Bytes of the list read at a time and shared among the threads: what
+  // reading costs beside the words kept.
+  std::size_t BlockBytes = std::size_t{8} << 20;
 };
 
 // What reading the list keeps.

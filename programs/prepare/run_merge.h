@@ -10,34 +10,38 @@
 
 namespace lexiform::prepare {
 
-// Where each of `count` shares begins in each run, in the order of keys,
+// Where each of `count` shares begins in each run, in the order of words,
 // with about as many words in each: Bounds[s][r] is the first word of run
 // r in share s, Bounds[count][r] the run's size. Equal words fall in one
 // share.
 using ShareBounds = std::vector<std::vector<std::size_t>>;
 ShareBounds ShareRuns(const std::vector<WordRun>& runs, std::size_t count);
 
-// The words of share `share` of every run, smallest first.
+// The words of share `share` of every run, smallest first: of equal
+// words, the one of the lowest line.
 class RunMerge {
  public:
   RunMerge(const std::vector<WordRun>& runs, const ShareBounds& bounds, std::size_t share);
 
   bool Done() const { return heap_.empty(); }
-  const std::uint8_t* Bytes() const { return runs_[heap_[0].Run].Bytes.data(); }
   const WordEntry& Entry() const { return *heap_[0].At; }
-  WordBytes Word() const { return WordOf(Bytes(), Entry()); }
+  WordBytes Word() const { return heap_[0].Word; }
   void Next();
 
  private:
+  // The next word of one run, with its order keys.
   struct Head {
+    std::uint64_t Key;
+    std::uint64_t After;
+    WordBytes Word;
     const WordEntry* At;
     const WordEntry* End;
-    std::size_t Run;
+    const std::uint8_t* Bytes;
   };
-  bool Before(const Head& a, const Head& b) const;
+  static void Load(Head& head);
+  static bool Before(const Head& a, const Head& b);
   void SiftDown(std::size_t at);
 
-  const std::vector<WordRun>& runs_;
   std::vector<Head> heap_;
 };
 

@@ -1,7 +1,8 @@
 // One word of the list being prepared: its bytes lie in the byte store of
 // its run (word_run.h), followed by one byte holding their length; the
-// entry holds the word's order key, the position of that length byte and
-// the line the word came from.
+// entry holds the position of that length byte and the line the word came
+// from. Its order keys are made from its bytes where they are needed, so
+// that a word held costs its bytes and eight more.
 #pragma once
 
 #include <cstdint>
@@ -11,7 +12,6 @@
 namespace lexiform::prepare {
 
 struct WordEntry {
-  std::uint64_t Key;   // WordOrderKey of the word
   std::uint32_t End;   // position of the length byte
   std::uint32_t Line;  // line of the list; AddedWordLine for a word added to it
 };

@@ -130,7 +130,7 @@ class LineTaker {
     std::memcpy(write_, word.Text(), word.Length());
     write_ += word.Length();
     *write_ = word.Length();
-    out_.Words.push_back({WordOrderKey(bytes), static_cast<std::uint32_t>(write_ - buffer_), line_});
+    out_.Words.push_back({static_cast<std::uint32_t>(write_ - buffer_), line_});
     out_.Letters |= LetterBit(bytes);
     ++write_;
   }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <string>
 
 #include "programs/prepare/shown_text.h"
@@ -17,17 +16,44 @@ constexpr int kKeyBits = 64;
 // Below this many words a comparison sort is quicker than the rounds.
 constexpr std::size_t kRadixFrom = 1 << 12;
 
-bool SameWord(WordBytes a, WordBytes b) {
-  return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size()) == 0;
+using KeyedEntry = SortRoom::KeyedEntry;
+
+std::size_t DigitOf(const KeyedEntry& e, int shift) {
+  return static_cast<std::size_t>(e.Key >> shift) & (kDigits - 1);
+}
+
+// Rounds from the lowest digit keep the words of equal keys in the order
+// they came in; a round in which every key has the same digit is left out.
+void RadixSort(std::size_t n, SortRoom& room) {
+  room.Spare.resize(n);
+  std::vector<std::size_t>& count = room.Count;
+  count.resize(kDigits);
+  KeyedEntry* from = room.Keyed.data();
+  KeyedEntry* to = room.Spare.data();
+  for (int shift = 0; shift < kKeyBits; shift += kDigitBits) {
+    std::fill(count.begin(), count.end(), 0);
+    for (std::size_t i = 0; i < n; ++i) ++count[DigitOf(from[i], shift)];
+    if (count[DigitOf(from[0], shift)] == n) continue;
+    std::size_t at = 0;
+    for (std::size_t& c : count) {
+      const std::size_t here = c;
+      c = at;
+      at += here;
+    }
+    for (std::size_t i = 0; i < n; ++i) to[count[DigitOf(from[i], shift)]++] = from[i];
+    std::swap(from, to);
+  }
+  if (from != room.Keyed.data()) std::copy(from, from + n, room.Keyed.data());
 }
 
 }  // namespace
 
 int CompareEntries(const std::uint8_t* aBytes, const WordEntry& a, const std::uint8_t* bBytes,
                    const WordEntry& b) {
-  if (a.Key != b.Key) return a.Key < b.Key ? -1 : 1;
-  const int words = CompareWords(WordOf(aBytes, a), WordOf(bBytes, b));
-  if (words != 0) return words;
+  const WordBytes aWord = WordOf(aBytes, a);
+  const WordBytes bWord = WordOf(bBytes, b);
+  // Repeated words are common, and cheaply told.
+  if (!SameWord(aWord, bWord)) return CompareWords(aWord, bWord);
   return a.Line < b.Line ? -1 : a.Line > b.Line ? 1 : 0;
 }
 
@@ -37,38 +63,33 @@ void SortWordsByComparison(const std::uint8_t* bytes, std::span<WordEntry> words
   });
 }
 
-void SortWords(const std::uint8_t* bytes, std::span<WordEntry> words,
-               std::vector<WordEntry>& spare) {
+void SortWords(const std::uint8_t* bytes, std::span<WordEntry> words, SortRoom& room) {
   if (words.size() < kRadixFrom) {
     SortWordsByComparison(bytes, words);
     return;
   }
-  // Rounds from the lowest digit keep the words of equal keys in the order
-  // they came in; a round in which every key has the same digit is left out.
-  spare.resize(words.size());
-  std::vector<std::size_t> count(kDigits);
-  WordEntry* from = words.data();
-  WordEntry* to = spare.data();
-  for (int shift = 0; shift < kKeyBits; shift += kDigitBits) {
-    std::fill(count.begin(), count.end(), 0);
-    for (std::size_t i = 0; i < words.size(); ++i) ++count[(from[i].Key >> shift) & (kDigits - 1)];
-    if (count[(from[0].Key >> shift) & (kDigits - 1)] == words.size()) continue;
-    std::size_t at = 0;
-    for (std::size_t& c : count) {
-      const std::size_t n = c;
-      c = at;
-      at += n;
-    }
-    for (std::size_t i = 0; i < words.size(); ++i) to[count[(from[i].Key >> shift) & (kDigits - 1)]++] = from[i];
-    std::swap(from, to);
+  std::vector<KeyedEntry>& keyed = room.Keyed;
+  keyed.resize(words.size());
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    keyed[i] = {WordOrderKey(WordOf(bytes, words[i])), words[i]};
   }
-  if (from != words.data()) std::copy(from, from + words.size(), words.data());
+  RadixSort(words.size(), room);
   // Words of equal keys, in line order so far, are put in the order of
-  // their bytes.
+  // the keys' continuations, and then of their bytes.
   for (std::size_t i = 0; i < words.size();) {
     std::size_t j = i + 1;
-    while (j < words.size() && words[j].Key == words[i].Key) ++j;
-    if (j - i > 1) SortWordsByComparison(bytes, words.subspan(i, j - i));
+    while (j < words.size() && keyed[j].Key == keyed[i].Key) ++j;
+    if (j - i > 1) {
+      for (std::size_t k = i; k < j; ++k) {
+        keyed[k].Key = WordOrderKeyAfter(WordOf(bytes, keyed[k].Entry));
+      }
+      std::sort(keyed.begin() + i, keyed.begin() + j,
+                [bytes](const KeyedEntry& a, const KeyedEntry& b) {
+                  if (a.Key != b.Key) return a.Key < b.Key;
+                  return CompareEntries(bytes, a.Entry, bytes, b.Entry) < 0;
+                });
+    }
+    for (std::size_t k = i; k < j; ++k) words[k] = keyed[k].Entry;
     i = j;
   }
 }
@@ -90,8 +111,7 @@ void RemoveRepeats(const std::uint8_t* bytes, std::vector<WordEntry>& words,
                    EarlyRepeats& repeats) {
   std::size_t kept = 0;
   for (std::size_t i = 0; i < words.size(); ++i) {
-    if (kept > 0 && words[i].Key == words[kept - 1].Key &&
-        SameWord(WordOf(bytes, words[i]), WordOf(bytes, words[kept - 1]))) {
+    if (kept > 0 && SameWord(WordOf(bytes, words[i]), WordOf(bytes, words[kept - 1]))) {
       repeats.Add(WordOf(bytes, words[i]), words[i].Line, words[kept - 1].Line);
       continue;
     }

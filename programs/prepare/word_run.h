@@ -4,13 +4,14 @@
 // is written, and merged earlier, while the list is read, where that
 // removes enough repeated words to be worth it.
 //
-// Words are ordered by their keys, sixteen bits a round from the lowest
-// (a stable radix sort), and only words whose keys are equal are compared
-// by their bytes. Of two equal words the one of the lower line comes first:
-// it is the one kept, and the other is logged as its duplicate.
+// A run is sorted by its words' order keys, sixteen bits a round from the
+// lowest (a stable radix sort), and only words whose keys are equal are
+// compared further. Of two equal words the one of the lower line comes
+// first: it is the one kept, and the other is a duplicate of it.
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string>
 #include <vector>
@@ -28,17 +29,30 @@ struct WordRun {
   WordBytes WordAt(std::size_t i) const { return WordOf(Bytes.data(), Words[i]); }
 };
 
-// Negative, 0 or positive as entry `a` of `aBytes` comes before, is the
-// same word at the same line as, or comes after entry `b`: the order of
-// words, then of lines.
+inline bool SameWord(WordBytes a, WordBytes b) {
+  return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size()) == 0;
+}
+
+// The order of words, then of lines, for words whose keys are equal:
+// negative, 0 or positive as `a` comes before, is, or comes after `b`.
 int CompareEntries(const std::uint8_t* aBytes, const WordEntry& a, const std::uint8_t* bBytes,
                    const WordEntry& b);
 
+// Room a sort works in, kept from one sort to the next.
+struct SortRoom {
+  struct KeyedEntry {
+    std::uint64_t Key;
+    WordEntry Entry;
+  };
+  std::vector<KeyedEntry> Keyed;
+  std::vector<KeyedEntry> Spare;
+  std::vector<std::size_t> Count;
+};
+
 // Sorts `words`, whose bytes are in `bytes`, into the order of words and
-// lines. `spare` is room the sort may use.
-void SortWords(const std::uint8_t* bytes, std::span<WordEntry> words,
-               std::vector<WordEntry>& spare);
-// The plain twin: one comparison sort.
+// lines.
+void SortWords(const std::uint8_t* bytes, std::span<WordEntry> words, SortRoom& room);
+// The plain twin: one comparison sort by the order of words alone.
 void SortWordsByComparison(const std::uint8_t* bytes, std::span<WordEntry> words);
 
 // Removes each word that follows an equal one from sorted `words` and
