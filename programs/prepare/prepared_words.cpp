@@ -21,9 +21,6 @@ constexpr std::size_t kSmallestPiece = 64 << 10;
 constexpr std::size_t kLargestPiece = 1 << 20;
 // Allocations of at least this many bytes are mapped on their own.
 constexpr int kMappedFrom = 256 << 10;
-// Runs are merged early once they hold this many words at least, and
-// twice as many as after the last merge.
-constexpr std::size_t kFirstMergeWords = std::size_t{1} << 20;
 // A merge that removed less than a quarter of its words is not tried
 // again: the list repeats too few.
 constexpr std::size_t kMergeGainShare = 4;
@@ -149,7 +146,7 @@ bool ListIntake::TakeLongLine(LineJudge& judge) {
 
 void ListIntake::MergeWhenWorthIt() {
   if (!mergesPay_ || out_.Runs.size() < 2) return;
-  if (held_ < kFirstMergeWords || held_ < 2 * afterMerge_) return;
+  if (held_ < settings_.FirstMergeWords || held_ < 2 * afterMerge_) return;
   const std::size_t before = held_;
   MergeRuns();
   mergesPay_ = (before - held_) * kMergeGainShare >= before;

@@ -34,6 +34,9 @@ struct IntakeSettings {
   // Bytes of the list read at a time and shared among the threads: what
   // reading costs beside the words kept.
   std::size_t BlockBytes = std::size_t{8} << 20;
+  // Runs are merged early once they hold this many words, and twice as
+  // many as the last such merge left.
+  std::size_t FirstMergeWords = std::size_t{1} << 20;
 };
 
 // What reading the list keeps.
