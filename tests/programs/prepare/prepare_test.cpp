@@ -112,6 +112,10 @@ const std::vector<ListCase>& Cases() {
       {"--strict with duplicates only", "ant\nant\n", {"--strict"},
        Lines({W({"a", "ant"}), Letters('b', 'z')}), {}, 0},
       {"--quiet", "Troms\xC3\xB8\n", {"--quiet"}, Lines({Letters('a', 'z')}), {}, 0},
+      {"one thread and many give one list", "bee\nAnt\nant\n", {"--threads", "1"},
+       Lines({W({"a", "ant", "b", "bee"}), Letters('c', 'z')}), {"removed 1 duplicate (line 3)"}},
+      {"more threads than lines", "bee\nAnt\nant\n", {"--threads=256"},
+       Lines({W({"a", "ant", "b", "bee"}), Letters('c', 'z')}), {"removed 1 duplicate (line 3)"}},
   };
   return cases;
 }
@@ -320,6 +324,10 @@ TEST(Prepare, CommandLineErrors) {
       {{"--from=latin1", "a", "b"}, "invalid argument 'latin1' for '--from' (utf-8 or cp437)"},
       {{"a", "b", "--from"}, "option '--from' requires an argument"},
       {{"--sort", "a", "b"}, "unrecognized option '--sort'"},
+      {{"--threads=0", "a", "b"}, "invalid argument '0' for '--threads' (1 to 256)"},
+      {{"--threads=2x", "a", "b"}, "invalid argument '2x' for '--threads' (1 to 256)"},
+      {{"--threads=257", "a", "b"}, "invalid argument '257' for '--threads' (1 to 256)"},
+      {{"a", "b", "--threads"}, "option '--threads' requires an argument"},
   };
   for (const ArgsCase& c : cases) {
     FakeOs os;
