@@ -20,9 +20,16 @@
 #include "programs/prepare/shown_text.h"
 #include "programs/prepare/word_intake.h"
 #include "programs/prepare/word_run.h"
+#include "tests/programs/prepare/plain_prepare.h"
 
 namespace lexiform::prepare {
 namespace {
+
+using testing::BytesOf;
+using testing::Dropped;
+using testing::PreparePlainly;
+using testing::PrepareInBlocks;
+using testing::Prepared;
 
 // Lines of 0 to 40 bytes and now and then of 300: letters and capitals,
 // white space at the ends and inside, UTF-8 letters code page 437 has (é)
@@ -61,18 +68,6 @@ std::string Words(const std::vector<std::uint8_t>& buffer, const std::vector<Wor
     WordBytes bytes = WordOf(buffer.data(), word.End);
     out.append(bytes.begin(), bytes.end());
     out += "|" + std::to_string(word.Line) + "\n";
-  }
-  return out;
-}
-
-std::string Dropped(const DropLog& log) {
-  std::string out;
-  for (const DroppedWord& word : log.InLineOrder()) {
-    out += std::to_string(word.Line) + " " + std::to_string(static_cast<int>(word.Reason)) + " " +
-           word.Shown + " " + word.Detail + "\n";
-  }
-  for (int r = 0; r < DropReasonCount; ++r) {
-    out += std::to_string(log.CountOf(static_cast<DropReason>(r))) + " ";
   }
   return out;
 }
@@ -118,10 +113,6 @@ std::vector<std::string> EveryByteAndLength() {
   return words;
 }
 
-WordBytes BytesOf(const std::string& word) {
-  return {reinterpret_cast<const std::uint8_t*>(word.data()), word.size()};
-}
-
 TEST(WordOrderKeys, OrderAsTheWordsDoOverEveryByteAndLength) {
   std::vector<std::string> words = EveryByteAndLength();
   std::sort(words.begin(), words.end(), [](const std::string& a, const std::string& b) {
@@ -164,111 +155,6 @@ TEST(SortWords, RadixRoundsGiveTheOrderOfWords) {
   for (std::size_t i = 0; i < plain.size(); ++i) {
     ASSERT_EQ(entries[i].End, plain[i].End) << i;
   }
-}
-
-// The whole list at once: lines split, each judged, a map of the words
-// seen, one sort, the one-letter words, the records checked in order.
-struct Prepared {
-  std::string Text;
-  std::string Counts;
-  std::string Log;
-  std::string Failure;
-};
-
-Prepared PreparePlainly(std::string list, TextForm form, bool keepAll) {
-  Prepared out;
-  DropLog log(keepAll);
-  if (!list.empty() && list.back() == '\x1A') list.pop_back();
-  std::size_t at = 0;
-  if (form == TextForm::Utf8 && list.rfind("\xEF\xBB\xBF", 0) == 0) at = 3;
-  std::vector<std::string> lines;
-  while (at < list.size()) {
-    const std::size_t end = std::min(list.find_first_of("\r\n", at), list.size());
-    lines.push_back(list.substr(at, end - at));
-    at = end + ((end < list.size() && list[end] == '\r' && end + 1 < list.size() && list[end + 1] == '\n') ? 2 : 1);
-  }
-  PieceWords counts;
-  std::map<std::string, std::uint32_t> seen;
-  std::vector<std::pair<std::string, std::uint32_t>> kept;
-  std::uint32_t letters = 0;
-  LineJudge judge;
-  for (std::uint32_t line = 1; line <= lines.size(); ++line) {
-    const std::string& text = lines[line - 1];
-    judge.Start(form);
-    judge.Take(BytesOf(text).data(), BytesOf(text).data() + text.size(), false);
-    const LineVerdict verdict = judge.Verdict();
-    if (verdict != LineVerdict::Word) {
-      if (!SettleLineNotKept(judge, verdict, line, counts, log)) {
-        out.Failure = std::to_string(line) + " " + counts.Failure->Reason;
-        return out;
-      }
-      continue;
-    }
-    const std::string word = std::string(judge.Word().View());
-    const auto [it, inserted] = seen.emplace(word, line);
-    if (!inserted) {
-      LogDuplicate(BytesOf(word), line, it->second, log);
-      continue;
-    }
-    kept.emplace_back(word, line);
-    letters |= LetterBit(BytesOf(word));
-  }
-  std::string added;
-  for (int i = 0; i < IndexLetters; ++i) {
-    if ((letters >> i) & 1) continue;
-    added += static_cast<char>('a' + i);
-    kept.emplace_back(std::string(1, static_cast<char>('a' + i)), AddedWordLine);
-  }
-  std::sort(kept.begin(), kept.end(), [](const auto& a, const auto& b) {
-    return CompareWords(BytesOf(a.first), BytesOf(b.first)) < 0;
-  });
-  std::string previous = "a";
-  for (const auto& [word, line] : kept) {
-    const int bad = UnstorableByteAt(BytesOf(word).data(), word.size(), BytesOf(previous).data(),
-                                     previous.size());
-    if (bad != StorableRecord) {
-      if (log.Wanted(DropReason::CannotBeStored, line)) {
-        const std::uint8_t byte = static_cast<std::uint8_t>(word[bad]);
-        log.Add({line, DropReason::CannotBeStored, ShowCp437(BytesOf(word).data(), word.size()),
-                 "byte " + ShowCp437Byte(byte) + " past the part shared with \"" +
-                     ShowCp437(BytesOf(previous).data(), previous.size()) +
-                     "\", the word before it, cannot be stored"});
-      } else {
-        log.Count(DropReason::CannotBeStored);
-      }
-      continue;
-    }
-    previous = word;
-    out.Text += word + "\r\n";
-  }
-  out.Counts = std::to_string(lines.size()) + " " + std::to_string(counts.EmptyLines) + " " + added;
-  out.Log = Dropped(log);
-  return out;
-}
-
-Prepared PrepareInBlocks(const std::string& list, TextForm form, bool keepAll,
-                         const IntakeSettings& settings, std::size_t part) {
-  Prepared out;
-  DropLog log(keepAll);
-  MemoryListSource source(BytesOf(list).data(), list.size(), part);
-  HeldWords held;
-  EXPECT_EQ(TakeList(source, form, settings, held, log), 0);
-  if (held.Failure) {
-    out.Failure = std::to_string(held.Failure->Line) + " " + held.Failure->Reason;
-    return out;
-  }
-  std::int64_t written = 0;
-  EXPECT_EQ(WriteWords(held, settings.Threads,
-                       [&out](const std::uint8_t* bytes, std::size_t count) {
-                         out.Text.append(reinterpret_cast<const char*>(bytes), count);
-                         return Status{0};
-                       },
-                       written, log),
-            0);
-  out.Counts = std::to_string(held.Lines) + " " + std::to_string(held.EmptyLines) + " " +
-               held.AddedLetters;
-  out.Log = Dropped(log);
-  return out;
 }
 
 void ExpectSame(const Prepared& blocks, const Prepared& plain, const std::string& where) {
@@ -326,7 +212,7 @@ TEST(PrepareWords, TextThatIsNotUtf8StopsAtTheSameLineEveryWay) {
   std::mt19937 random(5);
   const std::string base = RandomList(random, 2000, true);
   // In a short line, at the end of a long one, and cut short by the end.
-  for (const std::string bad : {std::string("\xFF\n"), std::string(500, 'x') + "\xC3(\n",
+  for (const std::string& bad : {std::string("\xFF\n"), std::string(500, 'x') + "\xC3(\n",
                                 std::string(300, ' ') + "\xE2\x82"}) {
     std::string list = base;
     list.insert(bad.back() == '\n' ? list.size() / 2 : list.size(), bad);
