@@ -21,6 +21,15 @@ const std::string kWorkDir = LEXIFORM_LARGE_DIR;
 // list, with room for a thread stack for each CPU.
 constexpr unsigned long kLimitKib = 256 * 1024;
 
+// The programs are built like this test; the sanitizers reserve far more
+// address space than the limit allows.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define SKIP_UNDER_SANITIZERS() \
+  GTEST_SKIP() << "an address-space limit cannot run programs built with sanitizers"
+#else
+#define SKIP_UNDER_SANITIZERS() static_cast<void>(0)
+#endif
+
 // A file of the build folder, removed when the test ends.
 class LargeFile {
  public:
@@ -74,6 +83,7 @@ struct Threads {
 const Threads kThreads[] = {{"every CPU", {}}, {"one thread", {"--threads=1"}}};
 
 TEST(PrepareLarge, TenMillionRepeatsOfOneWordUnderAMemoryLimit) {
+  SKIP_UNDER_SANITIZERS();
   LargeFile list("repeats-10m.txt");
   LargeFile out("repeats-10m.out");
   WriteRepeated(list.Path(), "", "Word\n", 10'000'000, "");
@@ -91,6 +101,7 @@ TEST(PrepareLarge, TenMillionRepeatsOfOneWordUnderAMemoryLimit) {
 }
 
 TEST(PrepareLarge, ALineOfAGigabyteIsDroppedUnderAMemoryLimit) {
+  SKIP_UNDER_SANITIZERS();
   LargeFile list("line-1g.txt");
   LargeFile out("line-1g.out");
   WriteRepeated(list.Path(), "ant\n", std::string(4096, 'x'), 1 << 18, "\r\nbee");
@@ -107,6 +118,7 @@ TEST(PrepareLarge, ALineOfAGigabyteIsDroppedUnderAMemoryLimit) {
 }
 
 TEST(PrepareLarge, AListThatDoesNotFitIsAnErrorAndReplacesNothing) {
+  SKIP_UNDER_SANITIZERS();
   LargeFile list("distinct-3m.txt");
   LargeFile out("distinct-3m.out");
   {
