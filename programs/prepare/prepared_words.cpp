@@ -42,6 +42,8 @@ class ListIntake {
   void SortPiece(std::uint8_t* bytes, std::size_t begin, std::uint32_t firstLine,
                  PieceWords& piece, SortRoom& room, EarlyRepeats& repeats, WordRun& run);
   void MergeRuns();
+  void MergeShare(const ShareBounds& bounds, std::size_t share, WordRun& run, DropLog& log,
+                  std::vector<LineLink>& moved) const;
   void Hold(WordRun run);
   void AddMissingLetters();
 
@@ -163,29 +165,7 @@ void ListIntake::MergeRuns() {
   const unsigned threads = std::max(1u, std::min<unsigned>(settings_.Threads, shares));
   RunAll(threads, [&](unsigned t) {
     for (std::size_t s = t; s < shares; s += threads) {
-      std::size_t words = 0;
-      for (std::size_t r = 0; r < out_.Runs.size(); ++r) {
-        words += bounds[s + 1][r] - bounds[s][r];
-      }
-      WordRun& run = merged[s];
-      run.Words.reserve(words);
-      run.Bytes.reserve(words * (PaddedWordSize / 2));
-      std::uint32_t firstLine = 0;
-      for (RunMerge merge(out_.Runs, bounds, s); !merge.Done(); merge.Next()) {
-        const WordBytes word = merge.Word();
-        const WordEntry& entry = merge.Entry();
-        if (!run.Words.empty() && SameWord(run.WordAt(run.Words.size() - 1), word)) {
-          LogDuplicate(word, entry.Line, firstLine, logs[s]);
-          if (out_.Repeats.HasRepeats(entry.Line)) moved[s].push_back({entry.Line, firstLine});
-          continue;
-        }
-        firstLine = entry.Line;
-        run.Bytes.insert(run.Bytes.end(), word.begin(), word.end());
-        run.Bytes.push_back(static_cast<std::uint8_t>(word.size()));
-        run.Words.push_back({static_cast<std::uint32_t>(run.Bytes.size() - 1), entry.Line});
-      }
-      run.Bytes.shrink_to_fit();
-      run.Words.shrink_to_fit();
+      MergeShare(bounds, s, merged[s], logs[s], moved[s]);
     }
   });
   out_.Runs.clear();
@@ -196,6 +176,31 @@ void ListIntake::MergeRuns() {
     Hold(std::move(merged[s]));
   }
   afterMerge_ = held_;
+}
+
+void ListIntake::MergeShare(const ShareBounds& bounds, std::size_t share, WordRun& run,
+                            DropLog& log, std::vector<LineLink>& moved) const {
+  std::size_t words = 0;
+  for (std::size_t r = 0; r < out_.Runs.size(); ++r) words += bounds[share + 1][r] - bounds[share][r];
+  run.Words.reserve(words);
+  // Room for the longest words: what they do not fill is never touched.
+  run.Bytes.reserve(words * (MaxWordLength + 1));
+  std::uint32_t firstLine = 0;
+  for (RunMerge merge(out_.Runs, bounds, share); !merge.Done(); merge.Next()) {
+    const WordBytes word = merge.Word();
+    const std::uint32_t line = merge.Entry().Line;
+    if (!run.Words.empty() && SameWord(run.WordAt(run.Words.size() - 1), word)) {
+      LogDuplicate(word, line, firstLine, log);
+      if (out_.Repeats.HasRepeats(line)) moved.push_back({line, firstLine});
+      continue;
+    }
+    firstLine = line;
+    run.Bytes.insert(run.Bytes.end(), word.begin(), word.end());
+    run.Bytes.push_back(static_cast<std::uint8_t>(word.size()));
+    run.Words.push_back({static_cast<std::uint32_t>(run.Bytes.size() - 1), line});
+  }
+  run.Bytes.shrink_to_fit();
+  run.Words.shrink_to_fit();
 }
 
 void ListIntake::AddMissingLetters() {
@@ -219,8 +224,11 @@ void ListIntake::Finish() { AddMissingLetters(); }
 Status TakeList(ListSource& source, TextForm form, const IntakeSettings& settings,
                 HeldWords& out, DropLog& log) {
   // Buffers of a block come and go on every thread: mapped and given back
-  // whole, rather than left in the threads' heaps.
+  // whole, rather than left in the threads' heaps. And one heap for all
+  // threads: each more heap sets aside 64 MiB of address space, which a
+  // limit on it (ulimit -v) counts.
   mallopt(M_MMAP_THRESHOLD, kMappedFrom);
+  mallopt(M_ARENA_MAX, 1);
   IntakeSettings used = settings;
   used.Threads = std::max(1u, settings.Threads);
   ListBlocks blocks(source, form, used.BlockBytes);
