@@ -16,12 +16,14 @@ namespace lexiform::prepare {
 
 namespace {
 
-// Shares for each thread, and at least so many: a share's text is held
-// until it is written, so each is small beside the list.
+// Shares for each thread, at least so many, and at most so many words in
+// each: a share's text is held until it is written, so each is small
+// beside the list.
 constexpr std::size_t kSharesPerThread = 8;
 constexpr std::size_t kFewestShares = 64;
-// Shares made ahead of the one being written, for each thread.
-constexpr std::size_t kAheadPerThread = 2;
+constexpr std::size_t kWordsPerShare = 1 << 16;
+// Shares made ahead of the one being written, besides one for each thread.
+constexpr std::size_t kAhead = 1;
 constexpr char kLineEnd[] = "\r\n";
 
 void Assign(WordString& into, WordBytes word) { into.Assign(word.data(), word.size()); }
@@ -121,14 +123,17 @@ class ShareMaker {
 Status WriteWords(HeldWords& held, unsigned threads, const TextWriter& write,
                   std::int64_t& written, DropLog& log) {
   threads = std::max(1u, threads);
-  const std::size_t shares = std::max(kFewestShares, threads * kSharesPerThread);
+  std::size_t words = 0;
+  for (const WordRun& run : held.Runs) words += run.Words.size();
+  const std::size_t shares =
+      std::max({kFewestShares, threads * kSharesPerThread, words / kWordsPerShare});
   const ShareMaker maker(held, shares, log.KeepsAll());
   std::vector<ShareText> made(shares);
   WordString previous;
   previous.Assign(&SeedWordLetter, 1);
   Status status = 0;
   RunInOrder(
-      shares, threads, threads * kAheadPerThread,
+      shares, threads, threads + kAhead,
       [&](std::size_t s) { maker.Make(s, maker.LikelyPrevious(s), made[s]); },
       [&](std::size_t s) {
         ShareText& share = made[s];

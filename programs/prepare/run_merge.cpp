@@ -6,43 +6,41 @@ namespace lexiform::prepare {
 
 namespace {
 
-// Shares are ranges of the top 16 bits of the words' keys, chosen from
-// every so many words of each run.
-constexpr int kRangeShift = 48;
-constexpr std::size_t kRanges = std::size_t{1} << (64 - kRangeShift);
+// Shares are ranges of the words' order keys, chosen from every so many
+// words of each run: a word's key orders it before every word of a
+// greater key, and equal words have equal keys.
 constexpr std::size_t kSampleEvery = 32;
-// The first two bytes of a word give the top of its key.
-constexpr std::size_t kRangeBytes = 2;
 
-std::size_t RangeOf(WordBytes word) {
-  return WordOrderKey(word.first(std::min(word.size(), kRangeBytes))) >> kRangeShift;
-}
+std::uint64_t KeyAt(const WordRun& run, std::size_t i) { return WordOrderKey(run.WordAt(i)); }
 
 }  // namespace
 
 ShareBounds ShareRuns(const std::vector<WordRun>& runs, std::size_t count) {
-  std::vector<std::size_t> sample;
+  std::vector<std::uint64_t> sample;
   for (const WordRun& run : runs) {
-    for (std::size_t i = 0; i < run.Words.size(); i += kSampleEvery) {
-      sample.push_back(RangeOf(run.WordAt(i)));
-    }
+    for (std::size_t i = 0; i < run.Words.size(); i += kSampleEvery) sample.push_back(KeyAt(run, i));
   }
   std::sort(sample.begin(), sample.end());
-  // The first range of each share.
-  std::vector<std::size_t> first(count, kRanges);
-  first[0] = 0;
+  // The first key of each share; the first share begins at the lowest.
+  std::vector<std::uint64_t> first(count, 0);
   for (std::size_t s = 1; s < count; ++s) {
-    const std::size_t at = sample.size() * s / count;
-    first[s] = at < sample.size() ? std::max(first[s - 1], sample[at]) : kRanges;
+    first[s] = sample.empty() ? 0 : std::max(first[s - 1], sample[sample.size() * s / count]);
   }
   ShareBounds bounds(count + 1, std::vector<std::size_t>(runs.size()));
   for (std::size_t r = 0; r < runs.size(); ++r) {
     const WordRun& run = runs[r];
     for (std::size_t s = 0; s < count; ++s) {
-      const auto at = std::partition_point(
-          run.Words.begin(), run.Words.end(),
-          [&](const WordEntry& e) { return RangeOf(WordOf(run.Bytes.data(), e)) < first[s]; });
-      bounds[s][r] = static_cast<std::size_t>(at - run.Words.begin());
+      std::size_t low = s == 0 ? 0 : bounds[s - 1][r];
+      std::size_t high = run.Words.size();
+      while (low < high) {
+        const std::size_t mid = low + (high - low) / 2;
+        if (KeyAt(run, mid) < first[s]) {
+          low = mid + 1;
+        } else {
+          high = mid;
+        }
+      }
+      bounds[s][r] = low;
     }
     bounds[count][r] = run.Words.size();
   }

@@ -11,7 +11,7 @@
 namespace lexiform::prepare {
 
 // Where each of `count` shares begins in each run, in the order of words,
-// with about as many words in each: Bounds[s][r] is the first word of run
+// with about as many words in each (shares are ranges of order keys): Bounds[s][r] is the first word of run
 // r in share s, Bounds[count][r] the run's size. Equal words fall in one
 // share.
 using ShareBounds = std::vector<std::vector<std::size_t>>;

@@ -26,7 +26,7 @@ std::size_t DigitOf(const KeyedEntry& e, int shift) {
 // they came in; a round in which every key has the same digit is left out.
 void RadixSort(std::size_t n, SortRoom& room) {
   room.Spare.resize(n);
-  std::vector<std::size_t>& count = room.Count;
+  std::vector<std::uint32_t>& count = room.Count;
   count.resize(kDigits);
   KeyedEntry* from = room.Keyed.data();
   KeyedEntry* to = room.Spare.data();
@@ -34,9 +34,9 @@ void RadixSort(std::size_t n, SortRoom& room) {
     std::fill(count.begin(), count.end(), 0);
     for (std::size_t i = 0; i < n; ++i) ++count[DigitOf(from[i], shift)];
     if (count[DigitOf(from[0], shift)] == n) continue;
-    std::size_t at = 0;
-    for (std::size_t& c : count) {
-      const std::size_t here = c;
+    std::uint32_t at = 0;
+    for (std::uint32_t& c : count) {
+      const std::uint32_t here = c;
       c = at;
       at += here;
     }

@@ -46,7 +46,7 @@ struct SortRoom {
   };
   std::vector<KeyedEntry> Keyed;
   std::vector<KeyedEntry> Spare;
-  std::vector<std::size_t> Count;
+  std::vector<std::uint32_t> Count;
 };
 
 // Sorts `words`, whose bytes are in `bytes`, into the order of words and
