@@ -24,8 +24,8 @@
 
 namespace lexiform::prepare {
 
-// The room after a piece's bytes that the intake needs in its buffer: the
-// end mark after the last line, and the vectors read past it.
+// The room after a list's last bytes that the intake needs in its buffer:
+// the end mark put after the last line.
 inline constexpr std::size_t IntakeSpare = 64;
 
 struct IntakeFailure {
