@@ -9,7 +9,7 @@ namespace {
 // Shares are ranges of the words' order keys, chosen from every so many
 // words of each run: a word's key orders it before every word of a
 // greater key, and equal words have equal keys.
-constexpr std::size_t kSampleEvery = 32;
+constexpr std::size_t kSampleEvery = 256;
 
 std::uint64_t KeyAt(const WordRun& run, std::size_t i) { return WordOrderKey(run.WordAt(i)); }
 
@@ -26,7 +26,7 @@ ShareBounds ShareRuns(const std::vector<WordRun>& runs, std::size_t count) {
   for (std::size_t s = 1; s < count; ++s) {
     first[s] = sample.empty() ? 0 : std::max(first[s - 1], sample[sample.size() * s / count]);
   }
-  ShareBounds bounds(count + 1, std::vector<std::size_t>(runs.size()));
+  ShareBounds bounds(count + 1, std::vector<std::uint32_t>(runs.size()));
   for (std::size_t r = 0; r < runs.size(); ++r) {
     const WordRun& run = runs[r];
     for (std::size_t s = 0; s < count; ++s) {
@@ -40,9 +40,9 @@ ShareBounds ShareRuns(const std::vector<WordRun>& runs, std::size_t count) {
           high = mid;
         }
       }
-      bounds[s][r] = low;
+      bounds[s][r] = static_cast<std::uint32_t>(low);
     }
-    bounds[count][r] = run.Words.size();
+    bounds[count][r] = static_cast<std::uint32_t>(run.Words.size());
   }
   return bounds;
 }

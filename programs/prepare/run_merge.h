@@ -14,7 +14,7 @@ namespace lexiform::prepare {
 // with about as many words in each (shares are ranges of order keys): Bounds[s][r] is the first word of run
 // r in share s, Bounds[count][r] the run's size. Equal words fall in one
 // share.
-using ShareBounds = std::vector<std::vector<std::size_t>>;
+using ShareBounds = std::vector<std::vector<std::uint32_t>>;
 ShareBounds ShareRuns(const std::vector<WordRun>& runs, std::size_t count);
 
 // The words of share `share` of every run, smallest first: of equal
