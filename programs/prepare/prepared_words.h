@@ -33,7 +33,7 @@ struct IntakeSettings {
   unsigned Threads = 1;  // 1: none besides the caller
   // Bytes of the list read at a time and shared among the threads: what
   // reading costs beside the words kept.
-  std::size_t BlockBytes = std::size_t{8} << 20;
+  std::size_t BlockBytes = std::size_t{4} << 20;
   // Runs are merged early once they hold this many words, and twice as
   // many as the last such merge left.
   std::size_t FirstMergeWords = std::size_t{1} << 20;

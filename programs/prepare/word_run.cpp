@@ -10,7 +10,7 @@ namespace lexiform::prepare {
 
 namespace {
 
-constexpr int kDigitBits = 16;
+constexpr int kDigitBits = 11;
 constexpr std::size_t kDigits = std::size_t{1} << kDigitBits;
 constexpr int kKeyBits = 64;
 // Below this many words a comparison sort is quicker than the rounds.

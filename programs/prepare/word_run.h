@@ -4,7 +4,7 @@
 // is written, and merged earlier, while the list is read, where that
 // removes enough repeated words to be worth it.
 //
-// A run is sorted by its words' order keys, sixteen bits a round from the
+// A run is sorted by its words' order keys, eleven bits a round from the
 // lowest (a stable radix sort), and only words whose keys are equal are
 // compared further. Of two equal words the one of the lower line comes
 // first: it is the one kept, and the other is a duplicate of it.
