@@ -116,4 +116,70 @@ HunspellStems TakeHunspellStems(std::uint8_t* bytes, std::size_t size) {
   return out;
 }
 
+HunspellStemSource::HunspellStemSource(ListSource& source, const std::uint8_t* start,
+                                       std::size_t size)
+    : source_(source) {
+  markLeft_ = AfterByteOrderMark(start, size);
+  const std::size_t end = LineEnd(start, size, markLeft_);
+  skipCount_ = IsCountLine(start, markLeft_, end);
+  stems_.CountLine = skipCount_;
+}
+
+void HunspellStemSource::Take(std::uint8_t c, std::uint8_t*& out) {
+  if (markLeft_ > 0) {
+    --markLeft_;
+    *out++ = c;
+    return;
+  }
+  if (IsLineEnd(c)) {
+    if (escape_ && !skipping_) *out++ = kBackslash;
+    if (flagged_) ++stems_.Flagged;
+    skipCount_ = skipping_ = flagged_ = escape_ = false;
+    *out++ = c;
+    return;
+  }
+  if (skipCount_) return;
+  // A backslash before '/' escapes it, in the word or past a tab alike.
+  if (escape_) {
+    escape_ = false;
+    if (c == kSlash) {
+      if (!skipping_) *out++ = c;
+      return;
+    }
+    if (!skipping_) *out++ = kBackslash;
+  }
+  if (c == kBackslash) {
+    escape_ = true;
+  } else if (c == kSlash) {
+    if (!flagged_) flagged_ = true;
+    skipping_ = true;
+  } else if (c == kTab) {
+    skipping_ = true;
+  } else if (!skipping_) {
+    *out++ = c;
+  }
+}
+
+Status HunspellStemSource::Read(std::uint8_t* into, std::size_t room, std::size_t& got) {
+  // The stems take no more room than the dictionary's bytes: they are
+  // worked out in place, and read again until some are left or it ends.
+  do {
+    if (Status status = source_.Read(into, room, got)) return status;
+    if (got == 0) {
+      if (escape_ && !skipping_) {
+        into[0] = kBackslash;
+        got = 1;
+      }
+      escape_ = false;
+      if (flagged_) ++stems_.Flagged;
+      flagged_ = false;
+      return 0;
+    }
+    std::uint8_t* out = into;
+    for (std::size_t i = 0; i < got; ++i) Take(into[i], out);
+    got = static_cast<std::size_t>(out - into);
+  } while (got == 0);
+  return 0;
+}
+
 }  // namespace lexiform::prepare

@@ -210,6 +210,10 @@ const std::vector<ListCase>& Cases() {
         "the flags of 3 words left off\n"}},
       {"a number on line 1 and few slashes is a word list", "1\nand/or\n" + Lines({Letters('a', 'z')}),
        {}, Lines({W({"a", "and/or"}), Letters('b', 'z'), W({"1"})}), {}},
+      {"one thread and many give one list", "bee\nAnt\nant\n", {"--threads", "1"},
+       Lines({W({"a", "ant", "b", "bee"}), Letters('c', 'z')}), {"; 1 duplicate removed\n"}},
+      {"more threads than lines", "bee\nAnt\nant\n", {"--threads=256"},
+       Lines({W({"a", "ant", "b", "bee"}), Letters('c', 'z')}), {"; 1 duplicate removed\n"}},
   };
   return cases;
 }
@@ -310,20 +314,23 @@ TEST(Prepare, LargeCountsAreGroupedAndTalliedAcrossPieces) {
   std::string reports[2];
   const unsigned threads[2] = {1, 4};
   for (int run = 0; run < 2; ++run) {
-    std::vector<std::uint8_t> buffer(input.begin(), input.end());
-    buffer.resize(input.size() + IntakeSpare);
     DropLog log(false);
-    PreparedWords words;
-    PrepareWords(buffer, input.size(), TextForm::Utf8, threads[run], words, log);
+    MemoryListSource source(reinterpret_cast<const std::uint8_t*>(input.data()), input.size(),
+                            input.size());
+    IntakeSettings settings;
+    settings.Threads = threads[run];
+    settings.BlockBytes = std::size_t{1} << 20;
+    HeldWords words;
+    ASSERT_EQ(TakeList(source, TextForm::Utf8, settings, words, log), 0);
     ReportFacts facts;
     facts.Input = "in.txt";
     facts.Output = "out.txt";
     facts.Lines = words.Lines;
     facts.AddedLetters = words.AddedLetters;
-    for (const auto& share : words.Shares) {
-      for (const WordEntry& entry : share) facts.Written += entry.End != 0;
-    }
-    facts.WrittenLonger = facts.Written;
+    ASSERT_EQ(WriteWords(words, threads[run],
+                         [](const std::uint8_t*, std::size_t) { return Status{0}; },
+                         facts.Written, facts.WrittenLonger, log),
+              0);
     reports[run] = ReportText("lexiform-prepare", facts, log, false);
   }
   EXPECT_EQ(reports[1], reports[0]);
@@ -503,7 +510,10 @@ TEST(Prepare, ReadFailuresLeaveOutputAsItWas) {
       {"read fails",
        [](FakeOs& os) {
          os.SetFile("in.txt", "ant\n");
-         os.FailNth(OsCall::Read, 1, EIO);
+         // The first two reads are of OUTPUT (its bytes, then its end),
+         // looked at before the list is read to tell that it is a
+         // prepared list.
+         os.FailNth(OsCall::Read, 3, EIO);
        },
        "Input/output error"},
   };
@@ -533,6 +543,10 @@ TEST(Prepare, CommandLineErrors) {
        "invalid argument 'koi8-r' for '--from' (utf-8, cp437, latin1 or cp1252)"},
       {{"a", "b", "--from"}, "option '--from' requires an argument"},
       {{"--sort", "a", "b"}, "unrecognized option '--sort'"},
+      {{"--threads=0", "a", "b"}, "invalid argument '0' for '--threads' (1 to 256)"},
+      {{"--threads=2x", "a", "b"}, "invalid argument '2x' for '--threads' (1 to 256)"},
+      {{"--threads=257", "a", "b"}, "invalid argument '257' for '--threads' (1 to 256)"},
+      {{"a", "b", "--threads"}, "option '--threads' requires an argument"},
   };
   for (const ArgsCase& c : cases) {
     FakeOs os;
