@@ -161,10 +161,25 @@ void HunspellStemSource::Take(std::uint8_t c, std::uint8_t*& out) {
 }
 
 Status HunspellStemSource::Read(std::uint8_t* into, std::size_t room, std::size_t& got) {
-  // The stems take no more room than the dictionary's bytes: they are
-  // worked out in place, and read again until some are left or it ends.
+  // The stems are worked out in place: they take no more room than the
+  // dictionary's bytes, but for a backslash held back from the read
+  // before, which the first byte of this one may add to; it gets a byte
+  // of room of its own, or, with room for one byte only, a byte is taken
+  // alone and what does not fit is given next time. Read again until some
+  // are left or the dictionary ends.
+  if (carried_) {
+    into[0] = carry_;
+    carried_ = false;
+    got = 1;
+    return 0;
+  }
   do {
-    if (Status status = source_.Read(into, room, got)) return status;
+    const std::size_t reserve = escape_ ? 1 : 0;
+    std::uint8_t alone[2];
+    std::uint8_t* const to = room > reserve ? into : alone;
+    if (Status status = source_.Read(to + reserve, room > reserve ? room - reserve : 1, got)) {
+      return status;
+    }
     if (got == 0) {
       if (escape_ && !skipping_) {
         into[0] = kBackslash;
@@ -175,9 +190,17 @@ Status HunspellStemSource::Read(std::uint8_t* into, std::size_t room, std::size_
       flagged_ = false;
       return 0;
     }
-    std::uint8_t* out = into;
-    for (std::size_t i = 0; i < got; ++i) Take(into[i], out);
-    got = static_cast<std::size_t>(out - into);
+    std::uint8_t* out = to;
+    for (std::size_t i = 0; i < got; ++i) Take(to[reserve + i], out);
+    got = static_cast<std::size_t>(out - to);
+    if (to == alone && got > 0) {
+      into[0] = alone[0];
+      if (got > 1) {
+        carry_ = alone[1];
+        carried_ = true;
+      }
+      got = 1;
+    }
   } while (got == 0);
   return 0;
 }

@@ -54,6 +54,8 @@ class HunspellStemSource : public ListSource {
   bool skipping_ = false;     // past the word: flags or fields
   bool flagged_ = false;      // the line's flags were found
   bool escape_ = false;       // a backslash held back
+  bool carried_ = false;      // a byte of the stems left for the next read
+  std::uint8_t carry_ = 0;
 };
 
 }  // namespace lexiform::prepare

@@ -105,7 +105,11 @@ std::string ReportText(std::string_view program, const ReportFacts& facts, const
   };
   auto wordLine = [&](const DroppedWord& word) {
     out.append(program).append(": ").append(facts.Input);
-    out.append(word.Line == AddedWordLine ? ": added" : ":" + std::to_string(word.Line));
+    if (word.Line == AddedWordLine) {
+      out.append(": added");
+    } else {
+      out.append(":").append(std::to_string(word.Line));
+    }
     out.append(": \"").append(word.Shown).append("\": ");
     out.append(word.Detail).append("\n");
   };

@@ -100,11 +100,24 @@ std::string DuplicateDetail(std::uint32_t firstLine) {
 
 namespace {
 
-// "'+' reads back as \"at\"".
+// "'+' reads back as \"at\"". Built by appending: GCC's -O3 takes a
+// literal put before a string for an overlapping copy (-Wrestrict).
 std::string NotReadBackReason(const ReadBack& why) {
-  const std::string byte = "'" + ShowCp437(&why.Byte, 1) + "'";
-  if (why.ReadsAsLength == 0) return byte + " is a control character, which no word holds";
-  return byte + " reads back as \"" + ShowCp437(why.ReadsAs, why.ReadsAsLength) + "\"";
+  std::string out = "'";
+  out.append(ShowCp437(&why.Byte, 1)).append("'");
+  if (why.ReadsAsLength == 0) return out.append(" is a control character, which no word holds");
+  return out.append(" reads back as \"")
+      .append(ShowCp437(why.ReadsAs, why.ReadsAsLength))
+      .append("\"");
+}
+
+// "byte 0xE1 (ß) past the part shared with ...".
+std::string NoCodeReason(std::uint8_t byte, WordBytes previous) {
+  std::string out = "byte ";
+  return out.append(ShowCp437Byte(byte))
+      .append(" past the part shared with \"")
+      .append(ShowCp437(previous.data(), previous.size()))
+      .append("\", the word before it, cannot be stored");
 }
 
 }  // namespace
@@ -116,10 +129,7 @@ void LogNotKept(WordBytes word, std::uint32_t line, const KeptWord& check, WordB
     return;
   }
   log.Add({line, DropReason::CannotBeStored, ShowCp437(word.data(), word.size()),
-           check.NoCode ? "byte " + ShowCp437Byte(word[check.At]) + " past the part shared with \"" +
-                              ShowCp437(previous.data(), previous.size()) +
-                              "\", the word before it, cannot be stored"
-                        : NotReadBackReason(check.Why)});
+           check.NoCode ? NoCodeReason(word[check.At], previous) : NotReadBackReason(check.Why)});
 }
 
 void LogDuplicate(WordBytes word, std::uint32_t line, std::uint32_t firstLine, DropLog& log) {

@@ -92,8 +92,8 @@ TEST(PrepareLarge, TenMillionRepeatsOfOneWordUnderAMemoryLimit) {
     args.insert(args.end(), {list.Path(), out.Path()});
     const BinaryRun run = PrepareLimited(kLimitKib, args);
     EXPECT_EQ(run.ExitStatus, 0) << threads.Name << ": " << run.Err;
-    EXPECT_NE(run.Err.find("10000000 lines read, 27 words written"), std::string::npos) << run.Err;
-    EXPECT_NE(run.Err.find("removed 9999999 duplicates (lines 2, 3, 4, 5, 6, ...)"),
+    EXPECT_NE(run.Err.find("10,000,000 lines read, 27 words written"), std::string::npos) << run.Err;
+    EXPECT_NE(run.Err.find("; 9,999,999 duplicates removed\n"),
               std::string::npos)
         << run.Err;
     EXPECT_EQ(ReadFile(out.Path()), WithLetters({"word"})) << threads.Name;
@@ -111,8 +111,11 @@ TEST(PrepareLarge, ALineOfAGigabyteIsDroppedUnderAMemoryLimit) {
     const BinaryRun run = PrepareLimited(kLimitKib, args);
     EXPECT_EQ(run.ExitStatus, 0) << threads.Name << ": " << run.Err;
     EXPECT_NE(run.Err.find("3 lines read, 28 words written"), std::string::npos) << run.Err;
-    EXPECT_NE(run.Err.find("dropped 1 word of more than 30 bytes (line 2)"), std::string::npos)
+    EXPECT_NE(run.Err.find("dropped 1 word of more than 30 bytes:\n"), std::string::npos)
         << run.Err;
+    // The report shows the line by its first 1024 bytes.
+    EXPECT_NE(run.Err.find(":2: \"" + std::string(1024, 'x') + "...\": "), std::string::npos)
+        << run.Err.substr(0, 2048);
     EXPECT_EQ(ReadFile(out.Path()), WithLetters({"ant", "bee"})) << threads.Name;
   }
 }

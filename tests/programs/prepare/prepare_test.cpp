@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "programs/prepare/hunspell_list.h"
+#include "programs/prepare/list_source.h"
 #include "programs/prepare/prepare_report.h"
 #include "programs/prepare/prepared_words.h"
 #include "programs/prepare/run_prepare.h"
@@ -374,6 +376,39 @@ TEST(Prepare, HunspellStemsOfAnyLines) {
     }();
     EXPECT_LE(static_cast<std::size_t>(std::count(out.begin(), out.end(), '/')), escaped);
     EXPECT_EQ(out.find('\t'), std::string::npos);
+  }
+}
+
+// The stems taken as the list is read, in parts of any size, are the
+// bytes and counts the whole dictionary taken in place gives.
+TEST(Prepare, HunspellStemsAsReadEqualThoseOfTheWholeDictionary) {
+  std::mt19937 random(11);
+  const std::string alphabet[] = {"/", "\\", "\\/", "\t", "\n", "\r", "\r\n", "7", "a", " "};
+  for (int round = 0; round < 100; ++round) {
+    std::string input = round % 3 == 0 ? "\xEF\xBB\xBF" : "";
+    if (round % 2 == 0) input += " 12 \r\n";
+    const int length = static_cast<int>(random() % 120);
+    for (int i = 0; i < length; ++i) input += alphabet[random() % std::size(alphabet)];
+    SCOPED_TRACE(input);
+    std::vector<std::uint8_t> whole(input.begin(), input.end());
+    const HunspellStems expected = TakeHunspellStems(whole.data(), whole.size());
+    whole.resize(expected.Size);
+    for (std::size_t part = 1; part <= input.size() + 1; part += 1 + part / 4) {
+      const auto* bytes = reinterpret_cast<const std::uint8_t*>(input.data());
+      MemoryListSource memory(bytes, input.size(), part);
+      HunspellStemSource stems(memory, bytes, input.size());
+      std::vector<std::uint8_t> taken;
+      std::uint8_t room[64];
+      for (;;) {
+        std::size_t got = 0;
+        ASSERT_EQ(stems.Read(room, std::min(part, sizeof room), got), 0);
+        if (got == 0) break;
+        taken.insert(taken.end(), room, room + got);
+      }
+      EXPECT_EQ(taken, whole) << part;
+      EXPECT_EQ(stems.Stems().CountLine, expected.CountLine);
+      EXPECT_EQ(stems.Stems().Flagged, expected.Flagged) << part;
+    }
   }
 }
 
