@@ -8,8 +8,9 @@
 //
 // Input: one byte chooses the threads (1 to 4), one the block's size (64
 // to 4,159 bytes), one the part's size (1 to 256 bytes), one the form
-// (UTF-8 or code page 437), whether every dropped word is kept, and
-// whether runs are merged early; the rest is the list.
+// (bits 0 and 3: UTF-8, code page 437, Latin-1 or code page 1252), whether
+// every dropped word is kept, and whether runs are merged early; the rest
+// is the list.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -30,6 +31,8 @@ constexpr std::size_t kSmallestBlock = 64;
 constexpr std::size_t kBlockStep = 16;
 constexpr std::size_t kLargestPart = 256;
 constexpr std::size_t kEarlyMerge = 4;
+constexpr TextForm kForms[] = {TextForm::Utf8, TextForm::Cp437, TextForm::Latin1,
+                               TextForm::Cp1252};
 
 std::string Words(const std::vector<std::uint8_t>& buffer, const PieceWords& piece) {
   std::string out;
@@ -64,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   settings.Threads = 1 + data[0] % kMostThreads;
   settings.BlockBytes = kSmallestBlock + data[1] * kBlockStep;
   const std::size_t part = 1 + data[2] % kLargestPart;
-  const TextForm form = (data[3] & 1) != 0 ? TextForm::Cp437 : TextForm::Utf8;
+  const TextForm form = kForms[(data[3] & 1) | ((data[3] >> 2) & 2)];
   const bool keepAll = (data[3] & 2) != 0;
   if ((data[3] & 4) != 0) settings.FirstMergeWords = kEarlyMerge;
   const std::string list(reinterpret_cast<const char*>(data) + kHeaderBytes, size - kHeaderBytes);
