@@ -2,7 +2,8 @@
 # fuzz/corpus/<name>/. Read by fuzz/ (the libFuzzer build, which also
 # writes the list to targets.txt in its build folder for .ci/run) and by
 # tests/fuzz (the corpora replayed as tests).
-set(LEXIFORM_FUZZ_TARGETS line_reader word_record compile reader round_trip lint)
+set(LEXIFORM_FUZZ_TARGETS line_reader word_record compile reader round_trip lint
+    prepare_intake)
 
 # Each target has its seed corpus and each corpus its target.
 file(GLOB lexiform_fuzz_corpora LIST_DIRECTORIES true RELATIVE ${PROJECT_SOURCE_DIR}/fuzz/corpus

@@ -76,4 +76,13 @@ std::uint64_t WordOrderKey(WordBytes word) {
   return key << 8 * (kKeyBytes - count);
 }
 
+std::uint64_t WordOrderKeyAfter(WordBytes word) {
+  if (word.size() <= kKeyBytes) return 0;
+  const auto& table = HasIndexRow(word[0]) ? AccentFoldTable : kRawTable;
+  const std::size_t count = std::min<std::size_t>(word.size() - kKeyBytes, kKeyBytes);
+  std::uint64_t key = 0;
+  for (std::size_t i = 0; i < count; ++i) key = key << 8 | table[word[kKeyBytes + i]];
+  return key << 8 * (kKeyBytes - count);
+}
+
 }  // namespace lexiform

@@ -37,4 +37,10 @@ int CompareWords(WordBytes a, WordBytes b);
 // integer comparison for most pairs.
 std::uint64_t WordOrderKey(WordBytes word);
 
+// The key's continuation: bytes 8 to 15 of the word, mapped as the key
+// maps them, with missing bytes 0. When the keys of two words are equal
+// and their continuations differ, the smaller continuation belongs to the
+// word that comes first; when both are equal, CompareWords decides.
+std::uint64_t WordOrderKeyAfter(WordBytes word);
+
 }  // namespace lexiform

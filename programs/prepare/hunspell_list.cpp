@@ -116,4 +116,93 @@ HunspellStems TakeHunspellStems(std::uint8_t* bytes, std::size_t size) {
   return out;
 }
 
+HunspellStemSource::HunspellStemSource(ListSource& source, const std::uint8_t* start,
+                                       std::size_t size)
+    : source_(source) {
+  markLeft_ = AfterByteOrderMark(start, size);
+  const std::size_t end = LineEnd(start, size, markLeft_);
+  skipCount_ = IsCountLine(start, markLeft_, end);
+  stems_.CountLine = skipCount_;
+}
+
+void HunspellStemSource::Take(std::uint8_t c, std::uint8_t*& out) {
+  if (markLeft_ > 0) {
+    --markLeft_;
+    *out++ = c;
+    return;
+  }
+  if (IsLineEnd(c)) {
+    if (escape_ && !skipping_) *out++ = kBackslash;
+    if (flagged_) ++stems_.Flagged;
+    skipCount_ = skipping_ = flagged_ = escape_ = false;
+    *out++ = c;
+    return;
+  }
+  if (skipCount_) return;
+  // A backslash before '/' escapes it, in the word or past a tab alike.
+  if (escape_) {
+    escape_ = false;
+    if (c == kSlash) {
+      if (!skipping_) *out++ = c;
+      return;
+    }
+    if (!skipping_) *out++ = kBackslash;
+  }
+  if (c == kBackslash) {
+    escape_ = true;
+  } else if (c == kSlash) {
+    if (!flagged_) flagged_ = true;
+    skipping_ = true;
+  } else if (c == kTab) {
+    skipping_ = true;
+  } else if (!skipping_) {
+    *out++ = c;
+  }
+}
+
+Status HunspellStemSource::Read(std::uint8_t* into, std::size_t room, std::size_t& got) {
+  // The stems are worked out in place: they take no more room than the
+  // dictionary's bytes, but for a backslash held back from the read
+  // before, which the first byte of this one may add to; it gets a byte
+  // of room of its own, or, with room for one byte only, a byte is taken
+  // alone and what does not fit is given next time. Read again until some
+  // are left or the dictionary ends.
+  if (carried_) {
+    into[0] = carry_;
+    carried_ = false;
+    got = 1;
+    return 0;
+  }
+  do {
+    const std::size_t reserve = escape_ ? 1 : 0;
+    std::uint8_t alone[2];
+    std::uint8_t* const to = room > reserve ? into : alone;
+    if (Status status = source_.Read(to + reserve, room > reserve ? room - reserve : 1, got)) {
+      return status;
+    }
+    if (got == 0) {
+      if (escape_ && !skipping_) {
+        into[0] = kBackslash;
+        got = 1;
+      }
+      escape_ = false;
+      if (flagged_) ++stems_.Flagged;
+      flagged_ = false;
+      return 0;
+    }
+    std::uint8_t* out = to;
+    for (std::size_t i = 0; i < got; ++i) Take(to[reserve + i], out);
+    got = static_cast<std::size_t>(out - to);
+    if (to == alone && got > 0) {
+      into[0] = alone[0];
+      if (got > 1) {
+        carry_ = alone[1];
+        carried_ = true;
+      }
+      got = 1;
+    }
+  } while (got == 0);
+  return 0;
+}
+
 }  // namespace lexiform::prepare

@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "programs/prepare/list_source.h"
+
 namespace lexiform::prepare {
 
 // Whether the `size` bytes look like a hunspell dictionary: the first line
@@ -28,5 +30,32 @@ struct HunspellStems {
 // backslash (the flags) or the first tab (fields of the word's
 // morphology); "\/" becomes "/". Lines end at LF or CR, as prepare's.
 HunspellStems TakeHunspellStems(std::uint8_t* bytes, std::size_t size);
+
+// The same as a list is read: the stems of the dictionary `source` gives,
+// byte for byte what TakeHunspellStems leaves, taken as they come so that
+// the dictionary is never held. `start` is the dictionary's first bytes
+// (at least its first line, unless it has fewer), which tell whether line
+// 1 is the count; `source` gives them too.
+class HunspellStemSource : public ListSource {
+ public:
+  HunspellStemSource(ListSource& source, const std::uint8_t* start, std::size_t size);
+  Status Read(std::uint8_t* into, std::size_t room, std::size_t& got) override;
+  // What was left off so far (Size is not counted).
+  const HunspellStems& Stems() const { return stems_; }
+
+ private:
+  // Takes the byte `c` of the dictionary; what is kept goes to `out`.
+  void Take(std::uint8_t c, std::uint8_t*& out);
+
+  ListSource& source_;
+  HunspellStems stems_;
+  std::size_t markLeft_ = 0;  // bytes of a byte-order mark still to pass
+  bool skipCount_ = false;    // line 1 is the count, being left out
+  bool skipping_ = false;     // past the word: flags or fields
+  bool flagged_ = false;      // the line's flags were found
+  bool escape_ = false;       // a backslash held back
+  bool carried_ = false;      // a byte of the stems left for the next read
+  std::uint8_t carry_ = 0;
+};
 
 }  // namespace lexiform::prepare

@@ -1,169 +1,252 @@
 #include "programs/prepare/prepared_words.h"
 
+#include <malloc.h>
+
 #include <algorithm>
-#include <array>
-#include <exception>
 #include <functional>
-#include <thread>
 
 #include "dictionary/dictionary_format.h"
-#include "programs/prepare/word_dedup.h"
-#include "programs/prepare/word_order_pass.h"
+#include "programs/prepare/list_blocks.h"
+#include "programs/prepare/run_merge.h"
+#include "programs/prepare/work_threads.h"
 
 namespace lexiform::prepare {
 
 namespace {
 
-// A thread for each this many bytes of the list, up to the limit.
-constexpr std::size_t kBytesPerThread = 4 << 20;
-constexpr unsigned kMostThreads = 8;
-// Words are shared out by the top 16 bits of their keys.
-constexpr int kRangeBits = 16;
-constexpr std::size_t kRanges = std::size_t{1} << kRangeBits;
+// Below this many bytes a block is not shared among more threads.
+constexpr std::size_t kSmallestPiece = 64 << 10;
+// Pieces of at most this many bytes: their words are sorted in the
+// processor's caches.
+constexpr std::size_t kLargestPiece = 1 << 20;
+// Allocations of at least this many bytes are mapped on their own.
+constexpr int kMappedFrom = 256 << 10;
+// A merge that removed less than a quarter of its words is not tried
+// again: the list repeats too few.
+constexpr std::size_t kMergeGainShare = 4;
+// Merged runs for each thread: shares of unequal cost even out.
+constexpr unsigned kSharesPerThread = 2;
 
-std::size_t RangeOf(const PieceWord& word) { return word.KeyTop >> (32 - kRangeBits); }
-std::size_t RangeOf(const WordEntry& entry) { return entry.Key >> (64 - kRangeBits); }
+class ListIntake {
+ public:
+  ListIntake(TextForm form, const IntakeSettings& settings, HeldWords& out, DropLog& log)
+      : form_(form), settings_(settings), out_(out), log_(log) {}
 
-// Runs job(0) to job(count - 1), on threads but for the last, which the
-// caller runs. A job that throws (out of memory) or a thread that cannot
-// be started does not end the process: every started thread is joined,
-// then the first exception goes on to the caller.
-void RunAll(unsigned count, const std::function<void(unsigned)>& job) {
-  std::vector<std::exception_ptr> failures(count);
-  auto guarded = [&](unsigned i) {
-    try {
-      job(i);
-    } catch (...) {
-      failures[i] = std::current_exception();
-    }
+  // False when the list stops the intake.
+  bool TakeBlock(std::uint8_t* bytes, std::size_t size);
+  bool TakeLongLine(LineJudge& judge);
+  void MergeWhenWorthIt();
+  void Finish();
+
+ private:
+  void SortPiece(std::uint8_t* bytes, std::size_t begin, std::uint32_t firstLine,
+                 PieceWords& piece, SortRoom& room, EarlyRepeats& repeats, WordRun& run);
+  void MergeRuns();
+  void MergeShare(const ShareBounds& bounds, std::size_t share, WordRun& run, DropLog& log,
+                  std::vector<LineLink>& moved) const;
+  void Hold(WordRun run);
+  void AddMissingLetters();
+
+  TextForm form_;
+  IntakeSettings settings_;
+  HeldWords& out_;
+  DropLog& log_;
+  std::size_t held_ = 0;       // words in out_.Runs
+  std::size_t afterMerge_ = 0;  // words left by the last merge
+  bool mergesPay_ = true;
+  // Each thread's room for sorting, from block to block.
+  std::vector<SortRoom> rooms_;
+};
+
+bool ListIntake::TakeBlock(std::uint8_t* bytes, std::size_t size) {
+  const std::size_t wanted = std::max<std::size_t>(
+      std::min<std::size_t>(settings_.Threads, size / kSmallestPiece + 1),
+      (size + kLargestPiece - 1) / kLargestPiece);
+  const std::vector<std::size_t> ends = SplitIntoPieces(bytes, 0, size, std::max<std::size_t>(1, wanted));
+  const auto pieces = static_cast<unsigned>(ends.size());
+  // Pieces taken in turn by the threads.
+  const unsigned workers = std::min(settings_.Threads, pieces);
+  rooms_.resize(std::max<std::size_t>(rooms_.size(), workers));
+  auto eachPiece = [&](const std::function<void(unsigned, SortRoom&)>& job) {
+    RunAll(workers, [&](unsigned t) {
+      for (unsigned i = t; i < pieces; i += workers) job(i, rooms_[t]);
+    });
   };
-  std::vector<std::thread> threads;
-  threads.reserve(count);
-  std::exception_ptr starting;
-  try {
-    for (unsigned i = 0; i + 1 < count; ++i) threads.emplace_back(guarded, i);
-  } catch (...) {
-    starting = std::current_exception();
+  std::vector<PieceWords> taken(pieces);
+  std::vector<DropLog> logs(pieces, DropLog(log_.KeepsAll()));
+  eachPiece([&](unsigned i, SortRoom&) {
+    TakePiece(bytes, i == 0 ? 0 : ends[i - 1], ends[i], form_, taken[i], logs[i]);
+  });
+
+  // Each piece's lines follow those of the pieces before it.
+  std::vector<std::uint32_t> firstLine(pieces);
+  for (unsigned i = 0; i < pieces; ++i) {
+    firstLine[i] = out_.Lines;
+    out_.Lines += taken[i].Lines;
+    out_.EmptyLines += taken[i].EmptyLines;
+    out_.Letters |= taken[i].Letters;
+    log_.Merge(logs[i], firstLine[i]);
+    if (taken[i].Failure) {
+      out_.Failure = taken[i].Failure;
+      out_.Failure->Line += firstLine[i];
+      return false;
+    }
   }
-  if (!starting) guarded(count - 1);
-  for (std::thread& thread : threads) thread.join();
-  if (starting) std::rethrow_exception(starting);
-  for (const std::exception_ptr& failure : failures) {
-    if (failure) std::rethrow_exception(failure);
+
+  std::vector<WordRun> runs(pieces);
+  std::vector<EarlyRepeats> repeats(pieces, EarlyRepeats(log_.KeepsAll()));
+  eachPiece([&](unsigned i, SortRoom& room) {
+    SortPiece(bytes, i == 0 ? 0 : ends[i - 1], firstLine[i], taken[i], room, repeats[i], runs[i]);
+  });
+  for (unsigned i = 0; i < pieces; ++i) {
+    out_.Repeats.Take(repeats[i]);
+    Hold(std::move(runs[i]));
   }
+  return true;
 }
+
+void ListIntake::Hold(WordRun run) {
+  if (run.Words.empty()) return;
+  held_ += run.Words.size();
+  out_.Runs.push_back(std::move(run));
+}
+
+void ListIntake::SortPiece(std::uint8_t* bytes, std::size_t begin, std::uint32_t firstLine,
+                           PieceWords& piece, SortRoom& room, EarlyRepeats& repeats,
+                           WordRun& run) {
+  std::vector<WordEntry>& words = piece.Words;
+  for (WordEntry& entry : words) entry.Line += firstLine;
+  SortWords(bytes, words, room);
+  RemoveRepeats(bytes, words, repeats);
+  // The words were written from the piece's start on.
+  std::size_t used = begin;
+  for (const WordEntry& entry : words) used = std::max<std::size_t>(used, entry.End + 1);
+  run = MakeRun(bytes, begin, used, std::move(words));
+}
+
+bool ListIntake::TakeLongLine(LineJudge& judge) {
+  const std::uint32_t line = ++out_.Lines;
+  const LineVerdict verdict = judge.Verdict();
+  if (verdict != LineVerdict::Word) {
+    PieceWords counts;
+    const bool goOn = SettleLineNotKept(judge, verdict, line, counts, log_);
+    out_.EmptyLines += counts.EmptyLines;
+    if (counts.Failure) out_.Failure = counts.Failure;
+    return goOn;
+  }
+  CountLoweredCapital(judge, log_);
+  // A run of its own, so that the runs stay in the order of lines.
+  const WordString& word = judge.Word();
+  const WordBytes bytes(word.Text(), word.Length());
+  WordRun run;
+  run.Bytes.assign(bytes.begin(), bytes.end());
+  run.Bytes.push_back(word.Length());
+  run.Words.push_back({word.Length(), line});
+  out_.Letters |= LetterBit(bytes);
+  Hold(std::move(run));
+  return true;
+}
+
+void ListIntake::MergeWhenWorthIt() {
+  if (!mergesPay_ || out_.Runs.size() < 2) return;
+  if (held_ < settings_.FirstMergeWords || held_ < 2 * afterMerge_) return;
+  const std::size_t before = held_;
+  MergeRuns();
+  mergesPay_ = (before - held_) * kMergeGainShare >= before;
+}
+
+// The runs merged into runs of disjoint ranges of keys, each word once.
+void ListIntake::MergeRuns() {
+  const std::size_t shares = std::max(1u, settings_.Threads * kSharesPerThread);
+  const ShareBounds bounds = ShareRuns(out_.Runs, shares);
+  std::vector<WordRun> merged(shares);
+  std::vector<DropLog> logs(shares, DropLog(log_.KeepsAll()));
+  std::vector<std::vector<LineLink>> moved(shares);
+  // Shares taken in turn by the threads.
+  const unsigned threads = std::max(1u, std::min<unsigned>(settings_.Threads, shares));
+  RunAll(threads, [&](unsigned t) {
+    for (std::size_t s = t; s < shares; s += threads) {
+      MergeShare(bounds, s, merged[s], logs[s], moved[s]);
+    }
+  });
+  out_.Runs.clear();
+  held_ = 0;
+  for (std::size_t s = 0; s < shares; ++s) {
+    log_.Merge(logs[s], 0);
+    out_.Moved.insert(out_.Moved.end(), moved[s].begin(), moved[s].end());
+    Hold(std::move(merged[s]));
+  }
+  afterMerge_ = held_;
+}
+
+void ListIntake::MergeShare(const ShareBounds& bounds, std::size_t share, WordRun& run,
+                            DropLog& log, std::vector<LineLink>& moved) const {
+  std::size_t words = 0;
+  for (std::size_t r = 0; r < out_.Runs.size(); ++r) words += bounds[share + 1][r] - bounds[share][r];
+  run.Words.reserve(words);
+  // Room for the longest words: what they do not fill is never touched.
+  run.Bytes.reserve(words * (MaxWordLength + 1));
+  std::uint32_t firstLine = 0;
+  for (RunMerge merge(out_.Runs, bounds, share); !merge.Done(); merge.Next()) {
+    const WordBytes word = merge.Word();
+    const std::uint32_t line = merge.Entry().Line;
+    if (!run.Words.empty() && SameWord(run.WordAt(run.Words.size() - 1), word)) {
+      LogDuplicate(word, line, firstLine, log);
+      if (out_.Repeats.HasRepeats(line)) moved.push_back({line, firstLine});
+      continue;
+    }
+    firstLine = line;
+    run.Bytes.insert(run.Bytes.end(), word.begin(), word.end());
+    run.Bytes.push_back(static_cast<std::uint8_t>(word.size()));
+    run.Words.push_back({static_cast<std::uint32_t>(run.Bytes.size() - 1), line});
+  }
+  run.Bytes.shrink_to_fit();
+  run.Words.shrink_to_fit();
+}
+
+void ListIntake::AddMissingLetters() {
+  WordRun added;
+  for (int i = 0; i < IndexLetters; ++i) {
+    if ((out_.Letters >> i) & 1) continue;
+    const auto letter = static_cast<std::uint8_t>(FirstIndexLetter + i);
+    out_.AddedLetters += static_cast<char>(letter);
+    added.Bytes.push_back(letter);
+    added.Bytes.push_back(1);
+    added.Words.push_back({static_cast<std::uint32_t>(added.Bytes.size() - 1), AddedWordLine});
+  }
+  SortWordsByComparison(added.Bytes.data(), added.Words);
+  if (!added.Words.empty()) out_.Runs.push_back(std::move(added));
+}
+
+void ListIntake::Finish() { AddMissingLetters(); }
 
 }  // namespace
 
-unsigned ThreadsFor(std::size_t size) {
-  const unsigned hardware = std::max(1u, std::thread::hardware_concurrency());
-  const std::size_t bySize = size / kBytesPerThread + 1;
-  return static_cast<unsigned>(std::min<std::size_t>({hardware, kMostThreads, bySize}));
-}
-
-void PrepareWords(std::vector<std::uint8_t>& buffer, std::size_t size, TextForm form,
-                  unsigned threads, PreparedWords& out, DropLog& log) {
-  const ListSpan span = PrepareListBytes(buffer, size, form);
-  const std::vector<std::size_t> ends = SplitIntoPieces(buffer, span, std::max(1u, threads));
-  const unsigned pieces = static_cast<unsigned>(ends.size());
-
-  // Each piece on its own: its words, its drops, how many words fall in
-  // each range of keys.
-  std::vector<PieceWords> taken(pieces);
-  std::vector<DropLog> pieceLogs(pieces, DropLog(log.KeepsAll()));
-  std::vector<std::vector<std::uint32_t>> counts(pieces);
-  RunAll(pieces, [&](unsigned i) {
-    TakePiece(buffer, i == 0 ? span.Begin : ends[i - 1], ends[i], form, taken[i], pieceLogs[i]);
-    counts[i].assign(kRanges, 0);
-    for (const PieceWord& word : taken[i].Words) ++counts[i][RangeOf(word)];
-  });
-
-  std::vector<std::uint32_t> firstLine(pieces, 0);
-  for (unsigned i = 0; i < pieces; ++i) {
-    firstLine[i] = out.Lines;
-    out.Lines += taken[i].Lines;
-    out.EmptyLines += taken[i].EmptyLines;
-    log.Merge(pieceLogs[i], firstLine[i]);
-    if (taken[i].Failure) {
-      out.Failure = taken[i].Failure;
-      out.Failure->Line += firstLine[i];
-      return;
-    }
+Status TakeList(ListSource& source, TextForm form, const IntakeSettings& settings,
+                HeldWords& out, DropLog& log) {
+  // Buffers of a block come and go on every thread: mapped and given back
+  // whole, rather than left in the threads' heaps. And one heap for all
+  // threads: each more heap sets aside 64 MiB of address space, which a
+  // limit on it (ulimit -v) counts.
+  mallopt(M_MMAP_THRESHOLD, kMappedFrom);
+  mallopt(M_ARENA_MAX, 1);
+  IntakeSettings used = settings;
+  used.Threads = std::max(1u, settings.Threads);
+  ListBlocks blocks(source, form, used.BlockBytes);
+  ListIntake intake(form, used, out, log);
+  out.Repeats = EarlyRepeats(log.KeepsAll());
+  for (;;) {
+    ListBlocks::Kind kind = ListBlocks::Kind::End;
+    if (Status status = blocks.Next(kind)) return status;
+    if (kind == ListBlocks::Kind::End) break;
+    const bool goOn = kind == ListBlocks::Kind::Lines
+                          ? intake.TakeBlock(blocks.Bytes(), blocks.End())
+                          : intake.TakeLongLine(blocks.Judge());
+    if (!goOn) return 0;
+    intake.MergeWhenWorthIt();
   }
-  pieceLogs.clear();
-
-  // Ranges of keys of about equal numbers of words, one for each thread.
-  std::size_t total = 0;
-  std::vector<std::size_t> inRange(kRanges, 0);
-  for (unsigned i = 0; i < pieces; ++i) {
-    for (std::size_t r = 0; r < kRanges; ++r) inRange[r] += counts[i][r];
-    total += taken[i].Words.size();
-  }
-  counts.clear();
-  const unsigned shares = std::max(1u, threads);
-  std::vector<std::size_t> rangeEnd;
-  std::size_t sum = 0;
-  for (std::size_t r = 0; r < kRanges; ++r) {
-    sum += inRange[r];
-    if (rangeEnd.size() + 1 < shares && sum * shares >= total * (rangeEnd.size() + 1)) {
-      rangeEnd.push_back(r + 1);
-    }
-  }
-  rangeEnd.push_back(kRanges);
-
-  // Each share: its words from every piece, in line order, each kept once.
-  // Room for all of them is set aside, so that the kept words are never
-  // moved: memory that no word fills is never touched.
-  std::vector<std::vector<WordEntry>> kept(rangeEnd.size());
-  for (std::size_t s = 0, r = 0; s < rangeEnd.size(); ++s) {
-    std::size_t words = 0;
-    for (; r < rangeEnd[s]; ++r) words += inRange[r];
-    kept[s].reserve(words + IndexLetters);
-  }
-  std::vector<DropLog> shareLogs(rangeEnd.size(), DropLog(log.KeepsAll()));
-  RunAll(static_cast<unsigned>(rangeEnd.size()), [&](unsigned s) {
-    const std::size_t low = s == 0 ? 0 : rangeEnd[s - 1];
-    const std::size_t high = rangeEnd[s];
-    WordDedup dedup(buffer.data(), shareLogs[s], kept[s]);
-    for (unsigned i = 0; i < pieces; ++i) {
-      for (const PieceWord& word : taken[i].Words) {
-        const std::size_t range = RangeOf(word);
-        if (range < low || range >= high) continue;
-        dedup.Offer(word, firstLine[i]);
-      }
-    }
-    dedup.Flush();
-  });
-  taken.clear();
-  taken.shrink_to_fit();
-  for (const DropLog& shareLog : shareLogs) log.Merge(shareLog, 0);
-
-  // The one-letter words a to z that are missing, written after the
-  // list's bytes, each into the share of its key.
-  // A letter is missing when every share lacks it.
-  out.AddedLetters = MissingOneLetterWords(buffer.data(), kept[0]);
-  for (std::size_t s = 1; s < kept.size(); ++s) {
-    const std::string missing = MissingOneLetterWords(buffer.data(), kept[s]);
-    std::erase_if(out.AddedLetters,
-                  [&missing](char c) { return missing.find(c) == std::string::npos; });
-  }
-  std::size_t at = span.End + 1;
-  for (char letter : out.AddedLetters) {
-    buffer[at] = static_cast<std::uint8_t>(letter);
-    buffer[at + 1] = 1;
-    const std::uint8_t byte = static_cast<std::uint8_t>(letter);
-    WordEntry entry{WordOrderKey({&byte, 1}), static_cast<std::uint32_t>(at + 1), AddedWordLine};
-    std::size_t share = 0;
-    while (RangeOf(entry) >= rangeEnd[share]) ++share;
-    kept[share].push_back(entry);
-    at += 2;
-  }
-
-  RunAll(static_cast<unsigned>(kept.size()), [&](unsigned s) { OrderWords(buffer.data(), kept[s]); });
-  // The compiler's first record is "a", before any word of the list.
-  WordBytes previous(&SeedWordLetter, 1);
-  for (std::vector<WordEntry>& share : kept) DropUnstorableWords(buffer.data(), share, previous, log);
-  out.Shares = std::move(kept);
+  intake.Finish();
+  return 0;
 }
 
 }  // namespace lexiform::prepare

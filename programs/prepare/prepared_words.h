@@ -1,41 +1,71 @@
-// The words of a list as the compiler needs them, from the list's bytes:
-// taken in pieces at the same time, each word kept once, the one-letter
-// words a to z added where missing, all of them in the one order of words,
-// and those whose record could not be written marked dropped.
+// The words of a list as the compiler needs them, in two phases.
 //
-// The pieces are taken by a few threads, each writing the words of its
-// piece in the piece's own bytes. The words are then shared out among the
-// threads by ranges of their order keys, so that each thread finds the
-// repeated words of its range and sorts it, and the ranges follow each
-// other in order.
+// TakeList reads the list in blocks (list_blocks.h); the lines of a block
+// are shared out in pieces among the threads, and each takes its piece
+// (word_intake.h), sorts its words and removes the words repeated in it,
+// and keeps them as a run (word_run.h). Runs are merged early where that
+// removes enough repeated words to pay for itself, so that a list of many
+// repeats costs the memory of the words it keeps.
+//
+// WriteWords merges the runs into the one order of words, share of keys
+// after share on the threads (run_merge.h), keeps each word once, drops
+// every word whose record could not be written after the word kept before
+// it or that would not read back as itself (dictionary/storable_word.h),
+// adds the one-letter words a to z that are missing, and writes the
+// words kept in order, each followed by CR LF.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "buffile/status.h"
 #include "programs/prepare/drop_log.h"
-#include "programs/prepare/word_entry.h"
+#include "programs/prepare/early_repeats.h"
+#include "programs/prepare/list_source.h"
 #include "programs/prepare/word_intake.h"
+#include "programs/prepare/word_run.h"
 
 namespace lexiform::prepare {
 
-struct PreparedWords {
-  // In order, share after share; a dropped word has End 0.
-  std::vector<std::vector<WordEntry>> Shares;
-  std::uint32_t Lines = 0;
-  std::uint32_t EmptyLines = 0;
-  std::string AddedLetters;
-  std::optional<IntakeFailure> Failure;
+struct IntakeSettings {
+  unsigned Threads = 1;  // 1: none besides the caller
+  // Bytes of the list read at a time and shared among the threads: what
+  // reading costs beside the words kept.
+  std::size_t BlockBytes = std::size_t{4} << 20;
+  // Runs are merged early once they hold this many words, and twice as
+  // many as the last such merge left.
+  std::size_t FirstMergeWords = std::size_t{1} << 20;
 };
 
-// `buffer` holds the list's `size` bytes and IntakeSpare more; the words
-// stay in it. At most `threads` threads (1: none besides the caller).
-void PrepareWords(std::vector<std::uint8_t>& buffer, std::size_t size, TextForm form,
-                  unsigned threads, PreparedWords& out, DropLog& log);
+// What reading the list keeps.
+struct HeldWords {
+  std::vector<WordRun> Runs;
+  std::uint32_t Lines = 0;
+  std::uint32_t EmptyLines = 0;
+  std::uint32_t Letters = 0;  // the one-letter words a to z it holds (LetterBit)
+  std::string AddedLetters;   // the ones it lacks, to be added
+  std::optional<IntakeFailure> Failure;
+  // Duplicates found within a piece, and kept words found since to repeat
+  // the word of an earlier line.
+  EarlyRepeats Repeats{false};
+  std::vector<LineLink> Moved;
+};
 
-// The threads worth using for a list of `size` bytes on this machine.
-unsigned ThreadsFor(std::size_t size);
+// Reads the list from `source`. 0, or the reading's errno value; text
+// that is not valid UTF-8 stops it with `out.Failure` set.
+Status TakeList(ListSource& source, TextForm form, const IntakeSettings& settings,
+                HeldWords& out, DropLog& log);
+
+// Takes a part of the prepared list, in order: 0 or an errno value.
+using TextWriter = std::function<Status(const std::uint8_t* bytes, std::size_t count)>;
+
+// Writes the words of `held` through `write` and counts them in `written`
+// (those of more than one byte also in `longer`), and logs every word left
+// out. 0, or the first status `write` gave.
+Status WriteWords(HeldWords& held, unsigned threads, const TextWriter& write,
+                  std::int64_t& written, std::int64_t& longer, DropLog& log);
 
 }  // namespace lexiform::prepare

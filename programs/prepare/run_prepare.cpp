@@ -1,5 +1,6 @@
 #include "programs/prepare/run_prepare.h"
 
+#include <charconv>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -8,12 +9,13 @@
 #include "dictionary/dictionary_format.h"
 #include "programs/prepare/drop_log.h"
 #include "programs/prepare/hunspell_list.h"
-#include "programs/prepare/input_bytes.h"
+#include "programs/prepare/list_source.h"
 #include "programs/prepare/output_file.h"
 #include "programs/prepare/prepare_report.h"
 #include "programs/prepare/prepared_words.h"
 #include "programs/prepare/utf8_display.h"
 #include "programs/prepare/word_intake.h"
+#include "programs/prepare/work_threads.h"
 #include "cli/argument_scan.h"
 #include "cli/messages.h"
 #include "cli/user_text.h"
@@ -31,9 +33,12 @@ constexpr char kUnknownEncodingHint[] =
     "; give --from=latin1, --from=cp1252 or --from=cp437 for a list in one of those";
 constexpr char kDictionarySuffix[] = ".dic";
 constexpr char kAffixSuffix[] = ".aff";
-// Bytes collected before each write of the prepared list.
-constexpr std::size_t kWriteSize = 1 << 16;
-constexpr char kLineEnd[] = "\r\n";
+constexpr char kListTooLarge[] = "a word list of 4 GiB or more cannot be read";
+// More threads than this are no use: the writing of the list waits.
+constexpr unsigned kMostThreads = 256;
+// The list's first bytes, read ahead to tell a hunspell dictionary, or
+// UTF-8 given as code page 437: one block of the intake.
+constexpr std::size_t kStartBytes = IntakeSettings{}.BlockBytes;
 
 enum class Verbosity { Quiet, Normal, Verbose };
 
@@ -42,11 +47,22 @@ struct Arguments {
   bool HunspellStems = false;
   bool Strict = false;
   bool Force = false;
+  unsigned Threads = 0;  // 0: one for each CPU
   Verbosity Level = Verbosity::Normal;
   std::vector<std::string> Files;
 };
 
-enum OptionId { kFrom, kHunspellStems, kStrict, kQuiet, kVerbose, kForce, kHelpOption, kVersion };
+enum OptionId {
+  kFrom,
+  kHunspellStems,
+  kStrict,
+  kThreads,
+  kQuiet,
+  kVerbose,
+  kForce,
+  kHelpOption,
+  kVersion
+};
 constexpr OptionSpec kOptions[] = {
     {"from", 0, "CODE",
      "INPUT is in CODE: utf-8 (the default; a byte-order mark is skipped), cp437, "
@@ -55,6 +71,9 @@ constexpr OptionSpec kOptions[] = {
      "INPUT is a hunspell dictionary (.dic): take its words without their flags, "
      "and without the forms they make", kHunspellStems},
     {"strict", 0, nullptr, "exit with status 1 when a word was dropped", kStrict},
+    {"threads", 0, "N",
+     "run on N threads, 1 to 256 (default: one for each CPU the process may run on)",
+     kThreads},
     {"quiet", 'q', nullptr, "report nothing but errors and warnings", kQuiet},
     {"verbose", 'v', nullptr, "list every word dropped or removed, with its line", kVerbose},
     {"force", 'f', nullptr, "replace OUTPUT even when it is not a prepared list", kForce},
@@ -104,6 +123,19 @@ std::optional<Arguments> Parse(int argc, const char* const* argv, ProgramMessage
       case kVersion: exit = messages.Version(); return std::nullopt;
       case kHunspellStems: args.HunspellStems = true; break;
       case kStrict: args.Strict = true; break;
+      case kThreads: {
+        const std::string_view text = arg.Value;
+        unsigned count = 0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), count);
+        if (error != std::errc() || end != text.data() + text.size() || count == 0 ||
+            count > kMostThreads) {
+          exit = messages.UsageError("invalid argument '" + std::string(text) +
+                                     "' for '--threads' (1 to " + std::to_string(kMostThreads) + ")");
+          return std::nullopt;
+        }
+        args.Threads = count;
+        break;
+      }
       case kForce: args.Force = true; break;
       case kQuiet: args.Level = Verbosity::Quiet; break;
       case kVerbose: args.Level = Verbosity::Verbose; break;
@@ -156,32 +188,6 @@ class ListSink {
   std::string name_;
 };
 
-// Writes the words kept, in order, each followed by CR LF; counts them, and
-// those of more than one byte.
-Status WriteList(const std::uint8_t* buffer, const std::vector<std::vector<WordEntry>>& shares,
-                 ListSink& sink, std::int64_t& written, std::int64_t& longer) {
-  std::vector<std::uint8_t> pending;
-  pending.reserve(kWriteSize + MaxWordLength + 2);
-  for (const std::vector<WordEntry>& share : shares) {
-    for (const WordEntry& entry : share) {
-      if (entry.End == 0) continue;
-      WordBytes word = WordOf(buffer, entry);
-      pending.insert(pending.end(), word.begin(), word.end());
-      pending.insert(pending.end(), kLineEnd, kLineEnd + 2);
-      ++written;
-      longer += word.size() > 1;
-      if (pending.size() >= kWriteSize) {
-        if (Status status = sink.Write(pending.data(), pending.size())) return status;
-        pending.clear();
-      }
-    }
-  }
-  if (!pending.empty()) {
-    if (Status status = sink.Write(pending.data(), pending.size())) return status;
-  }
-  return sink.Commit();
-}
-
 // What to tell a user whose list is a hunspell dictionary.
 std::string HunspellHint(const std::string& path) {
   std::string stem = "FILE";
@@ -203,10 +209,15 @@ std::string EncodingHint(const IntakeFailure& failure, TextForm form) {
          " text: give --from=" + SourceTextName(*failure.Likely);
 }
 
-// The warning for a list given as code page 437 that is UTF-8 throughout,
-// or nothing.
-std::optional<std::string> Utf8Warning(const std::vector<std::uint8_t>& buffer, std::size_t size) {
-  const std::optional<std::size_t> at = FirstMultiByteUtf8(buffer.data(), size);
+// The warning for a list given as code page 437 whose first `size` bytes
+// (those read ahead) are UTF-8 throughout, or nothing. A last line cut
+// short by the end of those bytes is left out.
+std::optional<std::string> Utf8Warning(const std::uint8_t* bytes, std::size_t size, bool whole) {
+  if (!whole) {
+    while (size > 0 && bytes[size - 1] != '\n' && bytes[size - 1] != '\r') --size;
+  }
+  const std::uint8_t* const buffer = bytes;
+  const std::optional<std::size_t> at = FirstMultiByteUtf8(buffer, size);
   if (!at) return std::nullopt;
   std::size_t line = 1;
   for (std::size_t i = 0; i < *at; ++i) {
@@ -214,31 +225,25 @@ std::optional<std::string> Utf8Warning(const std::vector<std::uint8_t>& buffer, 
     line += !crLf && (buffer[i] == '\n' || buffer[i] == '\r');
   }
   char32_t character = 0;
-  const int length = DecodeUtf8(buffer.data() + *at, size - *at, character);
+  const int length = DecodeUtf8(buffer + *at, size - *at, character);
   return "warning: the list is valid UTF-8 (line " + std::to_string(line) + " holds " +
          ShowCharacterFirst(character) + " in " + std::to_string(length) +
          " bytes), but --from=cp437 takes every byte as a character; give --from=utf-8 "
          "unless the list is code page 437";
 }
 
-}  // namespace
+int ReadFailed(ProgramMessages& messages, const std::string& input, Status status) {
+  messages.Error(input, status == EFBIG ? std::string(kListTooLarge) : ReasonOf(status));
+  return ExitTrouble;
+}
 
-int RunPrepare(int argc, const char* const* argv, ProcessIo& io) {
-  ProgramMessages messages(io, kProgram);
-  int exit = ExitDone;
-  std::optional<Arguments> parsed = Parse(argc, argv, messages, exit);
-  if (!parsed) return exit;
-  const Arguments& args = *parsed;
+int Prepare(const Arguments& args, ProcessIo& io, ProgramMessages& messages) {
   const std::string input = Shown(args.Files[0], kStandardInput);
   const std::string output = Shown(args.Files[1], kStandardOutput);
 
-  std::vector<std::uint8_t> buffer;
-  std::size_t size = 0;
+  FileListSource file;
   FileIdentity list;
-  if (Status status = ReadInput(args.Files[0], IntakeSpare, buffer, size, list)) {
-    messages.Error(input, ReasonOf(status));
-    return ExitTrouble;
-  }
+  if (Status status = file.Open(args.Files[0], list)) return ReadFailed(messages, input, status);
   // OUTPUT is looked at, and its new file made, before the work: a name
   // that cannot take the list is told at once.
   ListSink sink(io, args.Files[1]);
@@ -247,31 +252,50 @@ int RunPrepare(int argc, const char* const* argv, ProcessIo& io) {
     return ExitTrouble;
   }
 
-  ReportFacts facts;
-  facts.Input = input;
-  facts.Output = output;
+  // What the list is, told by its first block.
+  ListSourceWithStart started(file);
+  if (Status status = started.ReadStart(kStartBytes)) return ReadFailed(messages, input, status);
+  const bool whole = started.StartSize() < kStartBytes;
+  std::optional<HunspellStemSource> stems;
+  ListSource* source = &started;
   if (args.HunspellStems) {
-    facts.Stems = TakeHunspellStems(buffer.data(), size);
-    size = facts.Stems->Size;
-  } else if (IsHunspellDictionary(buffer.data(), size)) {
+    stems.emplace(started, started.Start(), started.StartSize());
+    source = &*stems;
+  } else if (IsHunspellDictionary(started.Start(), started.StartSize())) {
     messages.Error(input, HunspellHint(args.Files[0]));
     return ExitTrouble;
   }
   if (args.Form == TextForm::Cp437) {
-    if (std::optional<std::string> warning = Utf8Warning(buffer, size)) messages.Error(input, *warning);
+    if (std::optional<std::string> warning =
+            Utf8Warning(started.Start(), started.StartSize(), whole)) {
+      messages.Error(input, *warning);
+    }
   }
 
+  const unsigned threads = args.Threads != 0 ? args.Threads : AvailableCpus();
   DropLog log(args.Level == Verbosity::Verbose);
-  PreparedWords words;
-  PrepareWords(buffer, size, args.Form, ThreadsFor(size), words, log);
+  HeldWords words;
+  IntakeSettings settings;
+  settings.Threads = threads;
+  Status status = TakeList(*source, args.Form, settings, words, log);
+  if (status == 0) status = file.Close();
+  if (status != 0) return ReadFailed(messages, input, status);
   if (words.Failure) {
     messages.Error(input, "line " + std::to_string(words.Failure->Line) + ": " +
                               words.Failure->Reason + EncodingHint(*words.Failure, args.Form));
     return ExitTrouble;
   }
 
-  Status status =
-      WriteList(buffer.data(), words.Shares, sink, facts.Written, facts.WrittenLonger);
+  ReportFacts facts;
+  facts.Input = input;
+  facts.Output = output;
+  if (stems) facts.Stems = stems->Stems();
+  status = WriteWords(words, threads,
+                      [&sink](const std::uint8_t* bytes, std::size_t count) {
+                        return sink.Write(bytes, count);
+                      },
+                      facts.Written, facts.WrittenLonger, log);
+  if (status == 0) status = sink.Commit();
   if (status != 0 && args.Files[1] == StandardStreamName) return messages.OutputFailed(status);
   if (status != 0) {
     messages.Error(output, status == ReplacementRefused ? sink.Reason() : ReasonOf(status));
@@ -290,6 +314,20 @@ int RunPrepare(int argc, const char* const* argv, ProcessIo& io) {
   const Loss loss = LossOf(facts, log);
   if (loss != Loss::None) messages.Error(input, LossText(loss, facts, log));
   return loss != Loss::None || (args.Strict && log.LostCount() > 0) ? ExitAnswerNo : ExitDone;
+}
+
+}  // namespace
+
+int RunPrepare(int argc, const char* const* argv, ProcessIo& io) {
+  ProgramMessages messages(io, kProgram);
+  int exit = ExitDone;
+  std::optional<Arguments> parsed = Parse(argc, argv, messages, exit);
+  if (!parsed) return exit;
+  // Out of memory goes on to the caller (the program's start-up, or the
+  // library), which reports it; what was begun is undone as the stack
+  // unwinds: a temporary output file is removed, an existing OUTPUT left as
+  // it was.
+  return Prepare(*parsed, io, messages);
 }
 
 }  // namespace lexiform::prepare

@@ -1,7 +1,8 @@
-// One word of the list being prepared: its bytes lie in the list's own
-// buffer, where the text they came from was, followed by one byte holding
-// their length; the entry holds the word's order key, the position of
-// that length byte and the line the word came from.
+// One word of the list being prepared: its bytes lie in the byte store of
+// its run (word_run.h), followed by one byte holding their length; the
+// entry holds the position of that length byte and the line the word came
+// from. Its order keys are made from its bytes where they are needed, so
+// that a word held costs its bytes and eight more.
 #pragma once
 
 #include <cstdint>
@@ -11,21 +12,11 @@
 namespace lexiform::prepare {
 
 struct WordEntry {
-  std::uint64_t Key;   // WordOrderKey of the word
-  std::uint32_t End;   // position of the length byte; 0 once the word is dropped
+  std::uint32_t End;   // position of the length byte
   std::uint32_t Line;  // line of the list; AddedWordLine for a word added to it
 };
 
 inline constexpr std::uint32_t AddedWordLine = 0;
-
-// A word as a piece of the list first gives it: the top half of its order
-// key, enough to share the words out and to tell most of them apart.
-struct PieceWord {
-  std::uint32_t KeyTop;
-  std::uint32_t End;
-  std::uint32_t Line;
-};
-inline constexpr int KeyTopShift = 32;
 
 // Room for a word of up to 30 bytes and zeros up to a multiple of eight.
 inline constexpr int PaddedWordSize = 32;

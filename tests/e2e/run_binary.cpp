@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -97,12 +98,18 @@ BinaryRun RunBinary(const std::string& binary, const std::vector<std::string>& a
     // The child reads the list while we write it; small lists fit the pipe.
     const std::string& text = *options.Stdin;
     if (options.NonBlockingLateStdin) ::usleep(kLateInputMicroseconds);
+    // A program may end without reading its input (a refusal told first):
+    // the write then fails with EPIPE instead of ending the test.
+    struct sigaction ignore = {}, before = {};
+    ignore.sa_handler = SIG_IGN;
+    ::sigaction(SIGPIPE, &ignore, &before);
     std::size_t done = 0;
     while (done < text.size()) {
       ssize_t n = ::write(in[1], text.data() + done, text.size() - done);
       if (n <= 0) break;
       done += static_cast<std::size_t>(n);
     }
+    ::sigaction(SIGPIPE, &before, nullptr);
   }
   ::close(in[1]);
 

@@ -87,6 +87,11 @@ TEST(CompanionFaults, EveryFailedCallIsReported) {
     // that is (it must not be the dictionary).
     const std::string inputMessage =
         std::string(c.Name) + ": standard input: " + std::strerror(EIO) + "\n";
+    // A dump learns which file standard output is (it must not be the
+    // dictionary).
+    const std::string outputMessage =
+        std::string(c.Name) + ": standard output: " + std::strerror(EIO) + "\n";
+    const bool dump = std::string_view(c.Name) == "lexiform-dump";
     std::size_t reported = 0;
     for (std::size_t k = 1; k <= clean.Calls; ++k) {
       for (bool once : {true, false}) {
@@ -99,7 +104,8 @@ TEST(CompanionFaults, EveryFailedCallIsReported) {
         }
         ++reported;
         EXPECT_EQ(faulty.Exit, 2) << what;
-        EXPECT_TRUE(faulty.Err == message || (!c.Input.empty() && faulty.Err == inputMessage))
+        EXPECT_TRUE(faulty.Err == message || (!c.Input.empty() && faulty.Err == inputMessage) ||
+                    (dump && faulty.Err == outputMessage))
             << what << ": " << faulty.Err;
         EXPECT_EQ(clean.Out.compare(0, faulty.Out.size(), faulty.Out), 0) << what;
       }

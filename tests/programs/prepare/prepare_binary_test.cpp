@@ -136,6 +136,18 @@ TEST(PrepareBinary, StandardInputToStandardOutput) {
       << run.Err;
 }
 
+// As the compiler refuses it: the positions of such a list do not fit.
+TEST(PrepareBinary, AListOf4GiBIsRefusedAtOnce) {
+  TempDir dir;
+  const std::string list = dir.Path("huge.txt");
+  WriteFile(list, "");
+  ASSERT_EQ(::truncate(list.c_str(), 4LL << 30), 0);
+  BinaryRun run = RunBinary(kPrepare, {list, dir.Path("out.txt")});
+  EXPECT_EQ(run.ExitStatus, 2);
+  EXPECT_EQ(run.Err, "lexiform-prepare: " + list + ": a word list of 4 GiB or more cannot be read\n");
+  EXPECT_FALSE(ReadFile(dir.Path("out.txt")).has_value());
+}
+
 TEST(PrepareBinary, HelpAndVersion) {
   BinaryRun help = RunBinary(kPrepare, {"--help"});
   EXPECT_EQ(help.ExitStatus, 0);

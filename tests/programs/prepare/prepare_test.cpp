@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "programs/prepare/hunspell_list.h"
+#include "programs/prepare/list_source.h"
 #include "programs/prepare/prepare_report.h"
 #include "programs/prepare/prepared_words.h"
 #include "programs/prepare/run_prepare.h"
@@ -210,6 +212,10 @@ const std::vector<ListCase>& Cases() {
         "the flags of 3 words left off\n"}},
       {"a number on line 1 and few slashes is a word list", "1\nand/or\n" + Lines({Letters('a', 'z')}),
        {}, Lines({W({"a", "and/or"}), Letters('b', 'z'), W({"1"})}), {}},
+      {"one thread and many give one list", "bee\nAnt\nant\n", {"--threads", "1"},
+       Lines({W({"a", "ant", "b", "bee"}), Letters('c', 'z')}), {"; 1 duplicate removed\n"}},
+      {"more threads than lines", "bee\nAnt\nant\n", {"--threads=256"},
+       Lines({W({"a", "ant", "b", "bee"}), Letters('c', 'z')}), {"; 1 duplicate removed\n"}},
   };
   return cases;
 }
@@ -310,20 +316,23 @@ TEST(Prepare, LargeCountsAreGroupedAndTalliedAcrossPieces) {
   std::string reports[2];
   const unsigned threads[2] = {1, 4};
   for (int run = 0; run < 2; ++run) {
-    std::vector<std::uint8_t> buffer(input.begin(), input.end());
-    buffer.resize(input.size() + IntakeSpare);
     DropLog log(false);
-    PreparedWords words;
-    PrepareWords(buffer, input.size(), TextForm::Utf8, threads[run], words, log);
+    MemoryListSource source(reinterpret_cast<const std::uint8_t*>(input.data()), input.size(),
+                            input.size());
+    IntakeSettings settings;
+    settings.Threads = threads[run];
+    settings.BlockBytes = std::size_t{1} << 20;
+    HeldWords words;
+    ASSERT_EQ(TakeList(source, TextForm::Utf8, settings, words, log), 0);
     ReportFacts facts;
     facts.Input = "in.txt";
     facts.Output = "out.txt";
     facts.Lines = words.Lines;
     facts.AddedLetters = words.AddedLetters;
-    for (const auto& share : words.Shares) {
-      for (const WordEntry& entry : share) facts.Written += entry.End != 0;
-    }
-    facts.WrittenLonger = facts.Written;
+    ASSERT_EQ(WriteWords(words, threads[run],
+                         [](const std::uint8_t*, std::size_t) { return Status{0}; },
+                         facts.Written, facts.WrittenLonger, log),
+              0);
     reports[run] = ReportText("lexiform-prepare", facts, log, false);
   }
   EXPECT_EQ(reports[1], reports[0]);
@@ -367,6 +376,39 @@ TEST(Prepare, HunspellStemsOfAnyLines) {
     }();
     EXPECT_LE(static_cast<std::size_t>(std::count(out.begin(), out.end(), '/')), escaped);
     EXPECT_EQ(out.find('\t'), std::string::npos);
+  }
+}
+
+// The stems taken as the list is read, in parts of any size, are the
+// bytes and counts the whole dictionary taken in place gives.
+TEST(Prepare, HunspellStemsAsReadEqualThoseOfTheWholeDictionary) {
+  std::mt19937 random(11);
+  const std::string alphabet[] = {"/", "\\", "\\/", "\t", "\n", "\r", "\r\n", "7", "a", " "};
+  for (int round = 0; round < 100; ++round) {
+    std::string input = round % 3 == 0 ? "\xEF\xBB\xBF" : "";
+    if (round % 2 == 0) input += " 12 \r\n";
+    const int length = static_cast<int>(random() % 120);
+    for (int i = 0; i < length; ++i) input += alphabet[random() % std::size(alphabet)];
+    SCOPED_TRACE(input);
+    std::vector<std::uint8_t> whole(input.begin(), input.end());
+    const HunspellStems expected = TakeHunspellStems(whole.data(), whole.size());
+    whole.resize(expected.Size);
+    for (std::size_t part = 1; part <= input.size() + 1; part += 1 + part / 4) {
+      const auto* bytes = reinterpret_cast<const std::uint8_t*>(input.data());
+      MemoryListSource memory(bytes, input.size(), part);
+      HunspellStemSource stems(memory, bytes, input.size());
+      std::vector<std::uint8_t> taken;
+      std::uint8_t room[64];
+      for (;;) {
+        std::size_t got = 0;
+        ASSERT_EQ(stems.Read(room, std::min(part, sizeof room), got), 0);
+        if (got == 0) break;
+        taken.insert(taken.end(), room, room + got);
+      }
+      EXPECT_EQ(taken, whole) << part;
+      EXPECT_EQ(stems.Stems().CountLine, expected.CountLine);
+      EXPECT_EQ(stems.Stems().Flagged, expected.Flagged) << part;
+    }
   }
 }
 
@@ -503,7 +545,10 @@ TEST(Prepare, ReadFailuresLeaveOutputAsItWas) {
       {"read fails",
        [](FakeOs& os) {
          os.SetFile("in.txt", "ant\n");
-         os.FailNth(OsCall::Read, 1, EIO);
+         // The first two reads are of OUTPUT (its bytes, then its end),
+         // looked at before the list is read to tell that it is a
+         // prepared list.
+         os.FailNth(OsCall::Read, 3, EIO);
        },
        "Input/output error"},
   };
@@ -533,6 +578,10 @@ TEST(Prepare, CommandLineErrors) {
        "invalid argument 'koi8-r' for '--from' (utf-8, cp437, latin1 or cp1252)"},
       {{"a", "b", "--from"}, "option '--from' requires an argument"},
       {{"--sort", "a", "b"}, "unrecognized option '--sort'"},
+      {{"--threads=0", "a", "b"}, "invalid argument '0' for '--threads' (1 to 256)"},
+      {{"--threads=2x", "a", "b"}, "invalid argument '2x' for '--threads' (1 to 256)"},
+      {{"--threads=257", "a", "b"}, "invalid argument '257' for '--threads' (1 to 256)"},
+      {{"a", "b", "--threads"}, "option '--threads' requires an argument"},
   };
   for (const ArgsCase& c : cases) {
     FakeOs os;

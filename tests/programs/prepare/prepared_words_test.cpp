@@ -1,24 +1,39 @@
 // The fast paths of preparing against their plain twins: lines taken
-// sixteen bytes at a time against one byte after another, and a list taken
-// in pieces by several threads against one piece taken by the caller, on
-// random lists whose lines fall at every offset of the vectors, with every
-// kind of line the rules tell apart.
+// sixteen bytes at a time against one byte after another; the order keys
+// and the radix sort against the order of words over every byte value and
+// length; and the whole of reading a list in blocks, on threads, in sorted
+// runs merged early and late, against a plain preparation of the whole
+// list at once (one map of the words seen, one sort) — on random lists
+// with every kind of line the rules tell apart, lines longer than a block,
+// and blocks, parts and pieces of many sizes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "dictionary/dictionary_format.h"
 #include "programs/prepare/prepared_words.h"
+#include "programs/prepare/utf8_display.h"
 #include "programs/prepare/word_intake.h"
+#include "programs/prepare/word_run.h"
+#include "tests/programs/prepare/plain_prepare.h"
 
 namespace lexiform::prepare {
 namespace {
 
-// Lines of 0 to 40 bytes: letters and capitals, white space at the ends
-// and inside, UTF-8 letters code page 437 has (é) and lacks (ø), a byte
-// of code page 437 that is no UTF-8 (0x82), ß, digits; ended by LF, CR LF
-// or CR.
+using testing::BytesOf;
+using testing::Dropped;
+using testing::PreparePlainly;
+using testing::PrepareInBlocks;
+using testing::Prepared;
+
+// Lines of 0 to 40 bytes and now and then of 300: letters and capitals,
+// white space at the ends and inside, UTF-8 letters code page 437 has (é)
+// and lacks (ø), a byte of code page 437 that is no UTF-8 (0x82), ß,
+// digits; ended by LF, CR LF or CR.
 std::string RandomList(std::mt19937& random, int lines, bool utf8) {
   const std::vector<std::string> pieces = {
       "a", "b", "e", "s", "z", "A", "Q", " ", "\t", "1", "'", "-",
@@ -27,9 +42,11 @@ std::string RandomList(std::mt19937& random, int lines, bool utf8) {
   std::string list;
   std::vector<std::string> earlier;
   for (int i = 0; i < lines; ++i) {
-    const int length = static_cast<int>(random() % 41);
+    const int length = random() % 50 == 0 ? 300 : static_cast<int>(random() % 41);
     std::string line;
     while (static_cast<int>(line.size()) < length) line += pieces[random() % pieces.size()];
+    // A long line of white space around a short word is a word.
+    if (length == 300 && random() % 2 == 0) line = std::string(150, ' ') + "Mid" + std::string(150, '\t');
     // Repeats, so that some words come twice.
     if (random() % 4 == 0 && !earlier.empty()) line = earlier[random() % earlier.size()];
     earlier.push_back(line);
@@ -44,23 +61,12 @@ std::vector<std::uint8_t> Buffer(const std::string& list) {
   return buffer;
 }
 
-std::string Words(const std::vector<std::uint8_t>& buffer, const std::vector<PieceWord>& words) {
+std::string Words(const std::vector<std::uint8_t>& buffer, const std::vector<WordEntry>& words) {
   std::string out;
-  for (const PieceWord& word : words) {
+  for (const WordEntry& word : words) {
     WordBytes bytes = WordOf(buffer.data(), word.End);
     out.append(bytes.begin(), bytes.end());
-    out += "|" + std::to_string(word.Line) + "|" + std::to_string(word.KeyTop) + "\n";
-  }
-  return out;
-}
-
-std::string Dropped(const DropLog& log) {
-  std::string out;
-  for (const DroppedWord& word : log.InLineOrder()) {
-    out += std::to_string(word.Line) + " " + word.Shown + " " + word.Detail + "\n";
-  }
-  for (int r = 0; r < DropReasonCount; ++r) {
-    out += std::to_string(log.CountOf(static_cast<DropReason>(r))) + " ";
+    out += "|" + std::to_string(word.Line) + "\n";
   }
   return out;
 }
@@ -69,63 +75,158 @@ TEST(TakePiece, VectorsGiveWhatBytesGiveAtEveryOffset) {
   std::mt19937 random(7);
   for (TextForm form : {TextForm::Utf8, TextForm::Cp437}) {
     for (int offset = 0; offset < 32; ++offset) {
-      const std::string list = std::string(offset, 'x') + "\n" + RandomList(random, 300, form == TextForm::Utf8);
+      std::string list = std::string(offset, 'x') + "\n" + RandomList(random, 300, form == TextForm::Utf8);
+      list += "\n";
       std::vector<std::uint8_t> fast = Buffer(list);
       std::vector<std::uint8_t> plain = Buffer(list);
       PieceWords fastWords, plainWords;
       DropLog fastLog(true), plainLog(true);
-      TakePiece(fast, 0, list.size(), form, fastWords, fastLog);
-      TakePieceByteByByte(plain, 0, list.size(), form, plainWords, plainLog);
+      TakePiece(fast.data(), 0, list.size(), form, fastWords, fastLog);
+      TakePieceByteByByte(plain.data(), 0, list.size(), form, plainWords, plainLog);
       ASSERT_FALSE(plainWords.Failure.has_value());
       EXPECT_EQ(Words(fast, fastWords.Words), Words(plain, plainWords.Words)) << offset;
       EXPECT_EQ(fastWords.Lines, plainWords.Lines);
       EXPECT_EQ(fastWords.EmptyLines, plainWords.EmptyLines);
+      EXPECT_EQ(fastWords.Letters, plainWords.Letters);
       EXPECT_EQ(Dropped(fastLog), Dropped(plainLog));
     }
   }
 }
 
-std::string Prepared(const std::vector<std::uint8_t>& buffer, const PreparedWords& words) {
-  std::string out;
-  for (const auto& share : words.Shares) {
-    for (const WordEntry& entry : share) {
-      if (entry.End == 0) continue;
-      WordBytes bytes = WordOf(buffer.data(), entry);
-      out.append(bytes.begin(), bytes.end());
-      out += "|" + std::to_string(entry.Line) + "\n";
+// Words of every length from 1 to 30 with every byte value first, last
+// and in the middle, among bytes that fold (é, É), that have no row, and 0.
+std::vector<std::string> EveryByteAndLength() {
+  const std::string filler = std::string("ab\x82\x90" "e\0z'", 8) + "\x99\xE1" "abcdefghijklmnopqrstuv";
+  std::vector<std::string> words;
+  for (int length = 1; length <= MaxWordLength; ++length) {
+    for (int byte = 0; byte < 256; ++byte) {
+      const std::string rest = filler.substr(0, length - 1);
+      words.push_back(static_cast<char>(byte) + rest);
+      words.push_back(rest + static_cast<char>(byte));
+      std::string middle = rest + "x";
+      middle[length / 2] = static_cast<char>(byte);
+      words.push_back(middle);
+      words.push_back("e" + rest.substr(0, length - 1));
     }
   }
-  return out + words.AddedLetters + " " + std::to_string(words.Lines) + " " +
-         std::to_string(words.EmptyLines);
+  return words;
 }
 
-TEST(PrepareWords, ThreadsGiveWhatOneGives) {
-  std::mt19937 random(11);
-  for (int round = 0; round < 6; ++round) {
-    const std::string list = RandomList(random, 3000, true);
-    for (bool keepAll : {true, false}) {
-      std::vector<std::uint8_t> one = Buffer(list);
-      std::vector<std::uint8_t> many = Buffer(list);
-      PreparedWords oneWords, manyWords;
-      DropLog oneLog(keepAll), manyLog(keepAll);
-      PrepareWords(one, list.size(), TextForm::Utf8, 1, oneWords, oneLog);
-      PrepareWords(many, list.size(), TextForm::Utf8, 2 + round, manyWords, manyLog);
-      EXPECT_EQ(Prepared(many, manyWords), Prepared(one, oneWords));
-      EXPECT_EQ(Dropped(manyLog), Dropped(oneLog));
+TEST(WordOrderKeys, OrderAsTheWordsDoOverEveryByteAndLength) {
+  std::vector<std::string> words = EveryByteAndLength();
+  std::sort(words.begin(), words.end(), [](const std::string& a, const std::string& b) {
+    return CompareWords(BytesOf(a), BytesOf(b)) < 0;
+  });
+  words.erase(std::unique(words.begin(), words.end()), words.end());
+  // Keys and continuations never go down, and where they go up the
+  // words differ.
+  for (std::size_t i = 1; i < words.size(); ++i) {
+    const WordBytes a = BytesOf(words[i - 1]);
+    const WordBytes b = BytesOf(words[i]);
+    ASSERT_LE(WordOrderKey(a), WordOrderKey(b)) << i;
+    if (WordOrderKey(a) == WordOrderKey(b)) {
+      ASSERT_LE(WordOrderKeyAfter(a), WordOrderKeyAfter(b)) << i;
     }
   }
-  // A list that is not UTF-8 stops at the same line either way.
-  std::string bad = RandomList(random, 2000, true);
-  bad.insert(bad.size() / 2, "\xFF\n");
-  std::vector<std::uint8_t> one = Buffer(bad);
-  std::vector<std::uint8_t> many = Buffer(bad);
-  PreparedWords oneWords, manyWords;
-  DropLog oneLog(false), manyLog(false);
-  PrepareWords(one, bad.size(), TextForm::Utf8, 1, oneWords, oneLog);
-  PrepareWords(many, bad.size(), TextForm::Utf8, 5, manyWords, manyLog);
-  ASSERT_TRUE(oneWords.Failure && manyWords.Failure);
-  EXPECT_EQ(manyWords.Failure->Line, oneWords.Failure->Line);
-  EXPECT_EQ(manyWords.Failure->Reason, oneWords.Failure->Reason);
+}
+
+TEST(SortWords, RadixRoundsGiveTheOrderOfWords) {
+  std::mt19937 random(3);
+  std::vector<std::string> words = EveryByteAndLength();
+  // Each word twice, shuffled: the lower line first.
+  const std::size_t distinct = words.size();
+  for (std::size_t i = 0; i < distinct; ++i) words.push_back(words[i]);
+  std::shuffle(words.begin(), words.end(), random);
+  std::vector<std::uint8_t> bytes;
+  std::vector<WordEntry> entries;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    bytes.insert(bytes.end(), words[i].begin(), words[i].end());
+    bytes.push_back(static_cast<std::uint8_t>(words[i].size()));
+    entries.push_back({static_cast<std::uint32_t>(bytes.size() - 1), static_cast<std::uint32_t>(i + 1)});
+  }
+  std::vector<WordEntry> plain = entries;
+  SortRoom room;
+  SortWords(bytes.data(), entries, room);
+  std::stable_sort(plain.begin(), plain.end(), [&](const WordEntry& a, const WordEntry& b) {
+    return CompareWords(WordOf(bytes.data(), a), WordOf(bytes.data(), b)) < 0;
+  });
+  ASSERT_EQ(entries.size(), plain.size());
+  for (std::size_t i = 0; i < plain.size(); ++i) {
+    ASSERT_EQ(entries[i].End, plain[i].End) << i;
+  }
+}
+
+void ExpectSame(const Prepared& blocks, const Prepared& plain, const std::string& where) {
+  EXPECT_EQ(blocks.Failure, plain.Failure) << where;
+  EXPECT_EQ(blocks.Text, plain.Text) << where;
+  EXPECT_EQ(blocks.Counts, plain.Counts) << where;
+  EXPECT_EQ(blocks.Log, plain.Log) << where;
+}
+
+TEST(PrepareWords, BlocksThreadsAndRunsGiveWhatThePlainPreparationGives) {
+  std::mt19937 random(11);
+  struct Way {
+    unsigned Threads;
+    std::size_t Block;
+    std::size_t Part;
+    std::size_t FirstMerge;
+  };
+  // Blocks shorter than the long lines; parts of a byte; merges early.
+  const std::vector<Way> ways = {
+      {1, 8 << 20, 1 << 20, 1 << 20}, {1, 64, 1, 1 << 20}, {3, 200, 13, 40},
+      {4, 4096, 1 << 20, 100},        {7, 1000, 7, 1},     {2, 100000, 4096, 1 << 20},
+  };
+  for (int round = 0; round < 4; ++round) {
+    const bool utf8 = round != 3;
+    const TextForm form = utf8 ? TextForm::Utf8 : TextForm::Cp437;
+    std::string list = RandomList(random, 3000, utf8);
+    if (round == 1) list = "\xEF\xBB\xBF" + list + "last";
+    // The end-of-file mark after a last line longer than a block.
+    if (round == 2) list += std::string(150, ' ') + "End\x1A";
+    for (bool keepAll : {true, false}) {
+      const Prepared plain = PreparePlainly(list, form, keepAll);
+      for (const Way& way : ways) {
+        IntakeSettings settings;
+        settings.Threads = way.Threads;
+        settings.BlockBytes = way.Block;
+        settings.FirstMergeWords = way.FirstMerge;
+        ExpectSame(PrepareInBlocks(list, form, keepAll, settings, way.Part), plain,
+                   "round " + std::to_string(round) + ", block " + std::to_string(way.Block));
+      }
+    }
+  }
+}
+
+TEST(PrepareWords, TheEndMarkAfterALongLastLineIsDroppedWhereverABlockEnds) {
+  for (std::size_t pad = 0; pad < 70; ++pad) {
+    const std::string list = "x\n" + std::string(100 + pad, ' ') + "End\x1A";
+    IntakeSettings settings;
+    settings.BlockBytes = 64;
+    ExpectSame(PrepareInBlocks(list, TextForm::Utf8, true, settings, 1 << 20),
+               PreparePlainly(list, TextForm::Utf8, true), std::to_string(pad));
+  }
+}
+
+TEST(PrepareWords, TextThatIsNotUtf8StopsAtTheSameLineEveryWay) {
+  std::mt19937 random(5);
+  const std::string base = RandomList(random, 2000, true);
+  // In a short line, at the end of a long one, and cut short by the end.
+  for (const std::string& bad : {std::string("\xFF\n"), std::string(500, 'x') + "\xC3(\n",
+                                std::string(300, ' ') + "\xE2\x82"}) {
+    std::string list = base;
+    list.insert(bad.back() == '\n' ? list.size() / 2 : list.size(), bad);
+    const Prepared plain = PreparePlainly(list, TextForm::Utf8, false);
+    ASSERT_FALSE(plain.Failure.empty());
+    for (std::size_t block : {64u, 256u, 8u << 20}) {
+      for (unsigned threads : {1u, 5u}) {
+        IntakeSettings settings;
+        settings.Threads = threads;
+        settings.BlockBytes = block;
+        EXPECT_EQ(PrepareInBlocks(list, TextForm::Utf8, false, settings, 1000).Failure, plain.Failure)
+            << block;
+      }
+    }
+  }
 }
 
 }  // namespace

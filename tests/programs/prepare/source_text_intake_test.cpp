@@ -41,7 +41,7 @@ std::vector<std::uint8_t> Buffer(const std::string& list) {
 std::string Taken(const std::vector<std::uint8_t>& buffer, const PieceWords& words,
                   const DropLog& log) {
   std::string out;
-  for (const PieceWord& word : words.Words) {
+  for (const WordEntry& word : words.Words) {
     WordBytes bytes = WordOf(buffer.data(), word.End);
     out.append(bytes.begin(), bytes.end());
     out += "|" + std::to_string(word.Line) + "\n";
@@ -68,8 +68,8 @@ TEST(SourceTextIntake, VectorsGiveWhatBytesGiveInLatin1AndCp1252) {
       std::vector<std::uint8_t> plain = Buffer(list);
       PieceWords fastWords, plainWords;
       DropLog fastLog(true), plainLog(true);
-      TakePiece(fast, 0, list.size(), form, fastWords, fastLog);
-      TakePieceByteByByte(plain, 0, list.size(), form, plainWords, plainLog);
+      TakePiece(fast.data(), 0, list.size(), form, fastWords, fastLog);
+      TakePieceByteByByte(plain.data(), 0, list.size(), form, plainWords, plainLog);
       ASSERT_FALSE(plainWords.Failure.has_value());
       EXPECT_EQ(Taken(fast, fastWords, fastLog), Taken(plain, plainWords, plainLog));
       EXPECT_GT(plainLog.Lowered().Total(), 0);
@@ -103,7 +103,7 @@ TEST(SourceTextIntake, EachFormGivesItsCodePageBytes) {
     std::vector<std::uint8_t> buffer = Buffer(list);
     PieceWords words;
     DropLog log(true);
-    TakePieceByteByByte(buffer, 0, list.size(), c.Form, words, log);
+    TakePieceByteByByte(buffer.data(), 0, list.size(), c.Form, words, log);
     ASSERT_FALSE(words.Failure.has_value());
     if (c.Word.empty()) {
       EXPECT_TRUE(words.Words.empty());

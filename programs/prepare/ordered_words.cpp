@@ -1,0 +1,146 @@
+// WriteWords (prepared_words.h): the runs merged share after share, each
+// share made on a thread and written by the caller in order.
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "buffile/word_string.h"
+#include "dictionary/dictionary_format.h"
+#include "programs/prepare/prepared_words.h"
+#include "programs/prepare/run_merge.h"
+#include "programs/prepare/utf8_display.h"
+#include "programs/prepare/work_threads.h"
+
+namespace lexiform::prepare {
+
+namespace {
+
+// Shares for each thread, at least so many, and at most so many words in
+// each: a share's text is held until it is written, so each is small
+// beside the list.
+constexpr std::size_t kSharesPerThread = 8;
+constexpr std::size_t kFewestShares = 64;
+constexpr std::size_t kWordsPerShare = 1 << 16;
+// Shares made ahead of the one being written: one for every two threads,
+// and this many more. Their texts are held until written.
+constexpr std::size_t kAhead = 1;
+constexpr char kLineEnd[] = "\r\n";
+
+void Assign(WordString& into, WordBytes word) { into.Assign(word.data(), word.size()); }
+WordBytes BytesOf(const WordString& word) { return {word.Text(), word.Length()}; }
+
+// One share's part of the prepared list.
+struct ShareText {
+  std::vector<std::uint8_t> Text;
+  DropLog Log{false};
+  std::vector<LineLink> Moved;
+  std::int64_t Written = 0;
+  std::int64_t WrittenLonger = 0;  // words of more than one byte
+  WordString Previous;  // the word kept before the share, as it was made
+  bool Kept = false;
+  WordString Last;  // the last word it kept
+};
+
+class ShareMaker {
+ public:
+  ShareMaker(const HeldWords& held, std::size_t shares, bool keepAll)
+      : runs_(held.Runs), repeats_(held.Repeats), bounds_(ShareRuns(runs_, shares)),
+        keepAll_(keepAll) {}
+
+  // The word kept last before share `s` if every word were stored: the
+  // greatest word of the shares before it, or the compiler's first record.
+  WordString LikelyPrevious(std::size_t s) const {
+    WordString previous;
+    previous.Assign(&SeedWordLetter, 1);
+    const WordRun* best = nullptr;
+    const WordEntry* bestEntry = nullptr;
+    for (std::size_t r = 0; r < runs_.size(); ++r) {
+      const std::size_t at = bounds_[s][r];
+      if (at == 0) continue;
+      const WordEntry& entry = runs_[r].Words[at - 1];
+      if (best == nullptr ||
+          CompareEntries(best->Bytes.data(), *bestEntry, runs_[r].Bytes.data(), entry) < 0) {
+        best = &runs_[r];
+        bestEntry = &entry;
+      }
+    }
+    if (best != nullptr) Assign(previous, WordOf(best->Bytes.data(), *bestEntry));
+    return previous;
+  }
+
+  // Share `s` with `previous` the word kept before it.
+  void Make(std::size_t s, const WordString& previous, ShareText& out) const {
+    out = ShareText{};
+    out.Log = DropLog(keepAll_);
+    out.Previous.Assign(previous);
+    WordBytes kept = BytesOf(out.Previous);
+    WordBytes first;  // the first of the words equal to the one before
+    std::uint32_t firstLine = 0;
+    for (RunMerge merge(runs_, bounds_, s); !merge.Done(); merge.Next()) {
+      const WordBytes word = merge.Word();
+      const std::uint32_t line = merge.Entry().Line;
+      if (!first.empty() && SameWord(word, first)) {
+        LogDuplicate(word, line, firstLine, out.Log);
+        if (repeats_.HasRepeats(line)) out.Moved.push_back({line, firstLine});
+        continue;
+      }
+      first = word;
+      firstLine = line;
+      const KeptWord check = CheckKeptWord(word.data(), word.size(), kept.data(), kept.size());
+      if (!check.Kept) {
+        LogNotKept(word, line, check, kept, out.Log);
+        continue;
+      }
+      kept = word;
+      out.Text.insert(out.Text.end(), word.begin(), word.end());
+      out.Text.insert(out.Text.end(), kLineEnd, kLineEnd + 2);
+      ++out.Written;
+      out.WrittenLonger += word.size() > 1;
+      out.Kept = true;
+    }
+    if (out.Kept) Assign(out.Last, kept);
+  }
+
+ private:
+  const std::vector<WordRun>& runs_;
+  const EarlyRepeats& repeats_;
+  ShareBounds bounds_;
+  bool keepAll_;
+};
+
+}  // namespace
+
+Status WriteWords(HeldWords& held, unsigned threads, const TextWriter& write,
+                  std::int64_t& written, std::int64_t& longer, DropLog& log) {
+  threads = std::max(1u, threads);
+  std::size_t words = 0;
+  for (const WordRun& run : held.Runs) words += run.Words.size();
+  const std::size_t shares =
+      std::max({kFewestShares, threads * kSharesPerThread, words / kWordsPerShare});
+  const ShareMaker maker(held, shares, log.KeepsAll());
+  std::vector<ShareText> made(shares);
+  WordString previous;
+  previous.Assign(&SeedWordLetter, 1);
+  Status status = 0;
+  RunInOrder(
+      shares, threads, threads / 2 + kAhead,
+      [&](std::size_t s) { maker.Make(s, maker.LikelyPrevious(s), made[s]); },
+      [&](std::size_t s) {
+        ShareText& share = made[s];
+        // Made after another word than the one kept last: only when the
+        // greatest word before the share could not be stored.
+        if (!SameWord(BytesOf(share.Previous), BytesOf(previous))) maker.Make(s, previous, share);
+        log.Merge(share.Log, 0);
+        held.Moved.insert(held.Moved.end(), share.Moved.begin(), share.Moved.end());
+        written += share.Written;
+        longer += share.WrittenLonger;
+        if (share.Kept) previous.Assign(share.Last);
+        if (!share.Text.empty()) status = write(share.Text.data(), share.Text.size());
+        share = ShareText{};
+        return status == 0;
+      });
+  held.Repeats.Settle(std::move(held.Moved), log);
+  return status;
+}
+
+}  // namespace lexiform::prepare

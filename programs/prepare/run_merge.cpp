@@ -1,0 +1,99 @@
+#include "programs/prepare/run_merge.h"
+
+#include <algorithm>
+
+namespace lexiform::prepare {
+
+namespace {
+
+// Shares are ranges of the words' order keys, chosen from every so many
+// words of each run: a word's key orders it before every word of a
+// greater key, and equal words have equal keys.
+constexpr std::size_t kSampleEvery = 256;
+
+std::uint64_t KeyAt(const WordRun& run, std::size_t i) { return WordOrderKey(run.WordAt(i)); }
+
+}  // namespace
+
+ShareBounds ShareRuns(const std::vector<WordRun>& runs, std::size_t count) {
+  std::vector<std::uint64_t> sample;
+  for (const WordRun& run : runs) {
+    for (std::size_t i = 0; i < run.Words.size(); i += kSampleEvery) sample.push_back(KeyAt(run, i));
+  }
+  std::sort(sample.begin(), sample.end());
+  // The first key of each share; the first share begins at the lowest.
+  std::vector<std::uint64_t> first(count, 0);
+  for (std::size_t s = 1; s < count; ++s) {
+    first[s] = sample.empty() ? 0 : std::max(first[s - 1], sample[sample.size() * s / count]);
+  }
+  ShareBounds bounds(count + 1, std::vector<std::uint32_t>(runs.size()));
+  for (std::size_t r = 0; r < runs.size(); ++r) {
+    const WordRun& run = runs[r];
+    for (std::size_t s = 0; s < count; ++s) {
+      std::size_t low = s == 0 ? 0 : bounds[s - 1][r];
+      std::size_t high = run.Words.size();
+      while (low < high) {
+        const std::size_t mid = low + (high - low) / 2;
+        if (KeyAt(run, mid) < first[s]) {
+          low = mid + 1;
+        } else {
+          high = mid;
+        }
+      }
+      bounds[s][r] = static_cast<std::uint32_t>(low);
+    }
+    bounds[count][r] = static_cast<std::uint32_t>(run.Words.size());
+  }
+  return bounds;
+}
+
+RunMerge::RunMerge(const std::vector<WordRun>& runs, const ShareBounds& bounds, std::size_t share) {
+  for (std::size_t r = 0; r < runs.size(); ++r) {
+    const std::size_t begin = bounds[share][r];
+    const std::size_t end = bounds[share + 1][r];
+    if (begin >= end) continue;
+    Head head{0, 0, {}, &runs[r].Words[begin], runs[r].Words.data() + end, runs[r].Bytes.data()};
+    Load(head);
+    heap_.push_back(head);
+  }
+  for (std::size_t i = heap_.size() / 2; i-- > 0;) SiftDown(i);
+}
+
+void RunMerge::Load(Head& head) {
+  head.Word = WordOf(head.Bytes, *head.At);
+  head.Key = WordOrderKey(head.Word);
+  head.After = WordOrderKeyAfter(head.Word);
+}
+
+bool RunMerge::Before(const Head& a, const Head& b) {
+  if (a.Key != b.Key) return a.Key < b.Key;
+  if (a.After != b.After) return a.After < b.After;
+  return CompareEntries(a.Bytes, *a.At, b.Bytes, *b.At) < 0;
+}
+
+void RunMerge::SiftDown(std::size_t at) {
+  const Head moving = heap_[at];
+  for (;;) {
+    std::size_t child = 2 * at + 1;
+    if (child >= heap_.size()) break;
+    if (child + 1 < heap_.size() && Before(heap_[child + 1], heap_[child])) ++child;
+    if (!Before(heap_[child], moving)) break;
+    heap_[at] = heap_[child];
+    at = child;
+  }
+  heap_[at] = moving;
+}
+
+void RunMerge::Next() {
+  Head& top = heap_[0];
+  if (++top.At == top.End) {
+    top = heap_.back();
+    heap_.pop_back();
+    if (heap_.empty()) return;
+  } else {
+    Load(top);
+  }
+  SiftDown(0);
+}
+
+}  // namespace lexiform::prepare

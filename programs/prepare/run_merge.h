@@ -1,0 +1,48 @@
+// The words of several runs in one order: runs shared out by ranges of
+// keys, so that threads can each take a share, and a merge of the runs'
+// parts that fall in one share.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "programs/prepare/word_run.h"
+
+namespace lexiform::prepare {
+
+// Where each of `count` shares begins in each run, in the order of words,
+// with about as many words in each (shares are ranges of order keys): Bounds[s][r] is the first word of run
+// r in share s, Bounds[count][r] the run's size. Equal words fall in one
+// share.
+using ShareBounds = std::vector<std::vector<std::uint32_t>>;
+ShareBounds ShareRuns(const std::vector<WordRun>& runs, std::size_t count);
+
+// The words of share `share` of every run, smallest first: of equal
+// words, the one of the lowest line.
+class RunMerge {
+ public:
+  RunMerge(const std::vector<WordRun>& runs, const ShareBounds& bounds, std::size_t share);
+
+  bool Done() const { return heap_.empty(); }
+  const WordEntry& Entry() const { return *heap_[0].At; }
+  WordBytes Word() const { return heap_[0].Word; }
+  void Next();
+
+ private:
+  // The next word of one run, with its order keys.
+  struct Head {
+    std::uint64_t Key;
+    std::uint64_t After;
+    WordBytes Word;
+    const WordEntry* At;
+    const WordEntry* End;
+    const std::uint8_t* Bytes;
+  };
+  static void Load(Head& head);
+  static bool Before(const Head& a, const Head& b);
+  void SiftDown(std::size_t at);
+
+  std::vector<Head> heap_;
+};
+
+}  // namespace lexiform::prepare

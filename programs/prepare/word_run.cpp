@@ -1,0 +1,168 @@
+#include "programs/prepare/word_run.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include "programs/prepare/utf8_display.h"
+
+namespace lexiform::prepare {
+
+namespace {
+
+constexpr int kDigitBits = 11;
+constexpr std::size_t kDigits = std::size_t{1} << kDigitBits;
+constexpr int kKeyBits = 64;
+// Below this many words a comparison sort is quicker than the rounds.
+constexpr std::size_t kRadixFrom = 1 << 12;
+
+using KeyedEntry = SortRoom::KeyedEntry;
+
+std::size_t DigitOf(const KeyedEntry& e, int shift) {
+  return static_cast<std::size_t>(e.Key >> shift) & (kDigits - 1);
+}
+
+// Rounds from the lowest digit keep the words of equal keys in the order
+// they came in; a round in which every key has the same digit is left out.
+void RadixSort(std::size_t n, SortRoom& room) {
+  room.Spare.resize(n);
+  std::vector<std::uint32_t>& count = room.Count;
+  count.resize(kDigits);
+  KeyedEntry* from = room.Keyed.data();
+  KeyedEntry* to = room.Spare.data();
+  for (int shift = 0; shift < kKeyBits; shift += kDigitBits) {
+    std::fill(count.begin(), count.end(), 0);
+    for (std::size_t i = 0; i < n; ++i) ++count[DigitOf(from[i], shift)];
+    if (count[DigitOf(from[0], shift)] == n) continue;
+    std::uint32_t at = 0;
+    for (std::uint32_t& c : count) {
+      const std::uint32_t here = c;
+      c = at;
+      at += here;
+    }
+    for (std::size_t i = 0; i < n; ++i) to[count[DigitOf(from[i], shift)]++] = from[i];
+    std::swap(from, to);
+  }
+  if (from != room.Keyed.data()) std::copy(from, from + n, room.Keyed.data());
+}
+
+}  // namespace
+
+int CompareEntries(const std::uint8_t* aBytes, const WordEntry& a, const std::uint8_t* bBytes,
+                   const WordEntry& b) {
+  const WordBytes aWord = WordOf(aBytes, a);
+  const WordBytes bWord = WordOf(bBytes, b);
+  // Repeated words are common, and cheaply told.
+  if (!SameWord(aWord, bWord)) return CompareWords(aWord, bWord);
+  return a.Line < b.Line ? -1 : a.Line > b.Line ? 1 : 0;
+}
+
+void SortWordsByComparison(const std::uint8_t* bytes, std::span<WordEntry> words) {
+  std::sort(words.begin(), words.end(), [bytes](const WordEntry& a, const WordEntry& b) {
+    return CompareEntries(bytes, a, bytes, b) < 0;
+  });
+}
+
+void SortWords(const std::uint8_t* bytes, std::span<WordEntry> words, SortRoom& room) {
+  if (words.size() < kRadixFrom) {
+    SortWordsByComparison(bytes, words);
+    return;
+  }
+  std::vector<KeyedEntry>& keyed = room.Keyed;
+  keyed.resize(words.size());
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    keyed[i] = {WordOrderKey(WordOf(bytes, words[i])), words[i]};
+  }
+  RadixSort(words.size(), room);
+  // Words of equal keys, in line order so far, are put in the order of
+  // the keys' continuations, and then of their bytes.
+  for (std::size_t i = 0; i < words.size();) {
+    std::size_t j = i + 1;
+    while (j < words.size() && keyed[j].Key == keyed[i].Key) ++j;
+    if (j - i > 1) {
+      for (std::size_t k = i; k < j; ++k) {
+        keyed[k].Key = WordOrderKeyAfter(WordOf(bytes, keyed[k].Entry));
+      }
+      std::sort(keyed.begin() + i, keyed.begin() + j,
+                [bytes](const KeyedEntry& a, const KeyedEntry& b) {
+                  if (a.Key != b.Key) return a.Key < b.Key;
+                  return CompareEntries(bytes, a.Entry, bytes, b.Entry) < 0;
+                });
+    }
+    for (std::size_t k = i; k < j; ++k) words[k] = keyed[k].Entry;
+    i = j;
+  }
+}
+
+std::string DuplicateDetail(std::uint32_t firstLine) {
+  return "the same word as line " + std::to_string(firstLine) + " after lowering";
+}
+
+namespace {
+
+// "'+' reads back as \"at\"". Built by appending: GCC's -O3 takes a
+// literal put before a string for an overlapping copy (-Wrestrict).
+std::string NotReadBackReason(const ReadBack& why) {
+  std::string out = "'";
+  out.append(ShowCp437(&why.Byte, 1)).append("'");
+  if (why.ReadsAsLength == 0) return out.append(" is a control character, which no word holds");
+  return out.append(" reads back as \"")
+      .append(ShowCp437(why.ReadsAs, why.ReadsAsLength))
+      .append("\"");
+}
+
+// "byte 0xE1 (ß) past the part shared with ...".
+std::string NoCodeReason(std::uint8_t byte, WordBytes previous) {
+  std::string out = "byte ";
+  return out.append(ShowCp437Byte(byte))
+      .append(" past the part shared with \"")
+      .append(ShowCp437(previous.data(), previous.size()))
+      .append("\", the word before it, cannot be stored");
+}
+
+}  // namespace
+
+void LogNotKept(WordBytes word, std::uint32_t line, const KeptWord& check, WordBytes previous,
+                DropLog& log) {
+  if (!log.Wanted(DropReason::CannotBeStored, line)) {
+    log.Count(DropReason::CannotBeStored);
+    return;
+  }
+  log.Add({line, DropReason::CannotBeStored, ShowCp437(word.data(), word.size()),
+           check.NoCode ? NoCodeReason(word[check.At], previous) : NotReadBackReason(check.Why)});
+}
+
+void LogDuplicate(WordBytes word, std::uint32_t line, std::uint32_t firstLine, DropLog& log) {
+  if (log.Wanted(DropReason::Duplicate, line)) {
+    log.Add({line, DropReason::Duplicate, ShowCp437(word.data(), word.size()),
+             DuplicateDetail(firstLine)});
+  } else {
+    log.Count(DropReason::Duplicate);
+  }
+}
+
+void RemoveRepeats(const std::uint8_t* bytes, std::vector<WordEntry>& words,
+                   EarlyRepeats& repeats) {
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    if (kept > 0 && SameWord(WordOf(bytes, words[i]), WordOf(bytes, words[kept - 1]))) {
+      repeats.Add(WordOf(bytes, words[i]), words[i].Line, words[kept - 1].Line);
+      continue;
+    }
+    words[kept++] = words[i];
+  }
+  words.resize(kept);
+}
+
+WordRun MakeRun(const std::uint8_t* buffer, std::size_t begin, std::size_t end,
+                std::vector<WordEntry> words) {
+  WordRun run;
+  run.Bytes.assign(buffer + begin, buffer + end);
+  for (WordEntry& entry : words) entry.End -= static_cast<std::uint32_t>(begin);
+  // Room a piece's words did not fill is given back.
+  if (words.capacity() - words.size() > words.size() / 8) words.shrink_to_fit();
+  run.Words = std::move(words);
+  return run;
+}
+
+}  // namespace lexiform::prepare
