@@ -1,6 +1,7 @@
 #include "programs/prepare/run_prepare.h"
 
 #include <charconv>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,6 +30,9 @@ namespace {
 constexpr char kProgram[] = "lexiform-prepare";
 constexpr char kStandardOutput[] = "standard output";
 constexpr char kStandardInput[] = "standard input";
+constexpr char kBinaryHint[] =
+    "; the list holds NUL bytes, which no text does: is it a dictionary? (lexiform-dump gives "
+    "a dictionary's words back)";
 constexpr char kUnknownEncodingHint[] =
     "; give --from=latin1, --from=cp1252 or --from=cp437 for a list in one of those";
 constexpr char kDictionarySuffix[] = ".dic";
@@ -201,9 +205,12 @@ std::string HunspellHint(const std::string& path) {
          "words without the forms their flags make";
 }
 
-// The hint after an error on text that is not valid UTF-8.
-std::string EncodingHint(const IntakeFailure& failure, TextForm form) {
+// The hint after an error on text that is not valid UTF-8. A list whose
+// first bytes hold a NUL is no text in any encoding: most often a
+// dictionary given in its list's place, which no --from would mend.
+std::string EncodingHint(const IntakeFailure& failure, TextForm form, bool holdsNul) {
   if (form != TextForm::Utf8) return "";
+  if (holdsNul) return kBinaryHint;
   if (!failure.Likely) return kUnknownEncodingHint;
   return std::string("; the line looks like ") + SourceTextTitle(*failure.Likely) +
          " text: give --from=" + SourceTextName(*failure.Likely);
@@ -272,6 +279,8 @@ int Prepare(const Arguments& args, ProcessIo& io, ProgramMessages& messages) {
     }
   }
 
+  const bool holdsNul = std::memchr(started.Start(), 0, started.StartSize()) != nullptr;
+
   const unsigned threads = args.Threads != 0 ? args.Threads : AvailableCpus();
   DropLog log(args.Level == Verbosity::Verbose);
   HeldWords words;
@@ -282,7 +291,8 @@ int Prepare(const Arguments& args, ProcessIo& io, ProgramMessages& messages) {
   if (status != 0) return ReadFailed(messages, input, status);
   if (words.Failure) {
     messages.Error(input, "line " + std::to_string(words.Failure->Line) + ": " +
-                              words.Failure->Reason + EncodingHint(*words.Failure, args.Form));
+                              words.Failure->Reason +
+                              EncodingHint(*words.Failure, args.Form, holdsNul));
     return ExitTrouble;
   }
 

@@ -117,6 +117,11 @@ const std::vector<ListCase>& Cases() {
         "words: 1 kept (100.0 %), 0 dropped (0.0 %); 2 duplicates removed\n"}},
       {"code page 437 input", "caf\x82\nCAF\x90\n", {"--from=cp437"},
        Lines({W({"a", "b", "c", "caf\x82", "caf\x90"}), Letters('d', 'z')}), {}},
+      {"a dictionary given as the list is named as one, not taken for code page 437",
+       std::string("\x90\x0A\0\0\0\0\xE1\0b\xE5", 10), {}, "",
+       {"in.txt: line 1: not valid UTF-8 (byte 0x90 at column 1); the list holds NUL bytes, "
+        "which no text does: is it a dictionary?"},
+       2},
       {"invalid UTF-8 stops", "ant\ncaf\xE9\n", {}, "",
        {"in.txt: line 2: not valid UTF-8 (byte 0xE9 at column 4); the line looks like ISO-8859-1 "
         "(Latin-1) text: give --from=latin1\n"},
