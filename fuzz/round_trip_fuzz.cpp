@@ -22,6 +22,7 @@
 #include "tests/support/compiler_run.h"
 #include "tests/support/fake_os.h"
 #include "tests/support/fake_process_io.h"
+#include "wordlist/word_blanks.h"
 #include "wordlist/word_order.h"
 
 namespace {
@@ -37,9 +38,9 @@ constexpr std::uint8_t kLastControl = 'z' - lexiform::DoubledLetterBase;
 constexpr std::uint8_t kFirstShared = 0x30;
 constexpr std::uint8_t kLastShared = 0x40;
 
-// No control byte (NUL, which no argument holds, included), no token
-// character, no byte a tail cannot store, no one-letter word of 0x80 or
-// above.
+// No white space at either end, no control byte (NUL, which no argument
+// holds, included), no token character, no byte a tail cannot store, no
+// one-letter word of 0x80 or above.
 bool IsToken(std::uint8_t b) {
   return std::any_of(std::begin(lexiform::SuffixTokens), std::end(lexiform::SuffixTokens),
                      [b](const lexiform::SuffixToken& t) { return t.Token == b; });
@@ -47,6 +48,9 @@ bool IsToken(std::uint8_t b) {
 
 bool Plain(const std::string& word) {
   if (word.empty() || word.size() > lexiform::MaxWordLength) return false;
+  // A word never begins or ends with white space: words from standard
+  // input are trimmed, as every program trims the lines it takes.
+  if (lexiform::TrimWordBlanks(word) != word) return false;
   if (word.size() == 1 && static_cast<std::uint8_t>(word[0]) >= lexiform::SingleLetterFlag) return false;
   for (char c : word) {
     auto b = static_cast<std::uint8_t>(c);
