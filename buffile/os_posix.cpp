@@ -64,14 +64,20 @@ Status Adopt(int fd, OsHandle* handle) {
   return 0;
 }
 
+// The open(2) flags of an access value, added to `flags`; false for an
+// access the facility does not define.
+bool AddAccessFlags(std::uint8_t access, int& flags) {
+  switch (access & AccessMask) {
+    case AccessRead: flags |= O_RDONLY; return true;
+    case AccessWrite: flags |= O_WRONLY; return true;
+    case AccessReadWrite: flags |= O_RDWR; return true;
+    default: return false;
+  }
+}
+
 Status PosixOpen(const char* name, std::uint8_t access, OsHandle* handle) {
   int flags = O_CLOEXEC;
-  switch (access & AccessMask) {
-    case AccessRead: flags |= O_RDONLY; break;
-    case AccessWrite: flags |= O_WRONLY; break;
-    case AccessReadWrite: flags |= O_RDWR; break;
-    default: return EINVAL;
-  }
+  if (!AddAccessFlags(access, flags)) return EINVAL;
   // AccessDenyWrite has no POSIX counterpart: it is accepted and ignored.
   int fd;
   do {
@@ -322,12 +328,7 @@ Status PosixOpenDirectory(const char* path, OsHandle* directory) {
 Status PosixOpenAt(OsHandle directory, const char* name, std::uint8_t access,
                    OsHandle* handle) {
   int flags = O_CLOEXEC | O_NOFOLLOW;
-  switch (access & AccessMask) {
-    case AccessRead: flags |= O_RDONLY; break;
-    case AccessWrite: flags |= O_WRONLY; break;
-    case AccessReadWrite: flags |= O_RDWR; break;
-    default: return EINVAL;
-  }
+  if (!AddAccessFlags(access, flags)) return EINVAL;
   int fd;
   do {
     fd = ::openat(directory, name, flags);
