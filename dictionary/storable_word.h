@@ -19,6 +19,10 @@
 
 namespace lexiform {
 
+// Bytes below this one, and DeleteByte, are control bytes: no text.
+inline constexpr std::uint8_t FirstTextByte = 0x20;
+inline constexpr std::uint8_t DeleteByte = 0x7F;
+
 // Returned by UnstorableByteAt for a word whose record can be written.
 inline constexpr int StorableRecord = -1;
 
@@ -78,4 +82,18 @@ struct KeptWord {
 KeptWord CheckKeptWord(const std::uint8_t* word, std::size_t length,
                        const std::uint8_t* previous, std::size_t previousLength);
 
+// The bytes that meet both rules wherever they stand in a word of two or
+// more bytes, after any previous word: printable ASCII (0x20 to 0x7E)
+// other than the token signs. They have a tail code and read back as
+// themselves, so a word of two or more of them is kept without a look at
+// the rules; nearly every word of a list is such a word. A word with any
+// other byte may still be kept: the rules above decide.
+inline constexpr bool IsPlainWordByte(std::uint8_t byte);
+
+// Whether every one of the `count` bytes is a plain word byte: one look-up
+// a byte, without a branch on any of them.
+inline bool AllPlainWordBytes(const std::uint8_t* bytes, std::size_t count);
+
 }  // namespace lexiform
+
+#include "dictionary/storable_word_inline.h"

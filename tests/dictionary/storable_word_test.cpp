@@ -221,5 +221,48 @@ TEST(StorableWord, NamesTheSignAndWhatItReadsBackAs) {
   EXPECT_EQ(first.At, 1);
 }
 
+// The plain bytes against both rules: a word of two or more bytes that
+// holds one anywhere, after a previous word that shares any part of it, is
+// kept; and every other byte below 0x80 is one that a rule refuses in some
+// word, so that the plain bytes are all the rules allow among them.
+TEST(PlainWordBytes, KeptWhereverTheyStandAndTheOnlyAsciiBytesThatAre) {
+  const std::string filler(30, 'k');
+  for (int value = 0; value < 256; ++value) {
+    const char byte = static_cast<char>(value);
+    if (!IsPlainWordByte(static_cast<std::uint8_t>(value))) {
+      if (value < 0x80 && !IsCapital(value)) {
+        EXPECT_FALSE(Check("a", std::string("k") + byte).Kept) << value;
+      }
+      continue;
+    }
+    for (std::size_t length = 2; length <= filler.size(); ++length) {
+      for (std::size_t at = 0; at < length; ++at) {
+        std::string word = filler.substr(0, length);
+        word[at] = byte;
+        for (std::size_t shared = 0; shared <= length; ++shared) {
+          const std::string previous = word.substr(0, shared) + (shared < length ? "\xE1" : "");
+          EXPECT_TRUE(Check(previous.empty() ? "a" : previous, word).Kept)
+              << value << " at " << at << " of " << length << ", sharing " << shared;
+        }
+      }
+    }
+  }
+}
+
+TEST(PlainWordBytes, AllPlainWordBytesAsEachByteOnEveryLength) {
+  for (int value = 0; value < 256; ++value) {
+    const bool plain = IsPlainWordByte(static_cast<std::uint8_t>(value));
+    for (std::size_t length = 0; length <= 81; ++length) {
+      for (std::size_t at = 0; at < length; at += (length > 40 ? 7 : 1)) {
+        std::vector<std::uint8_t> bytes(length, 'k');
+        bytes[at] = static_cast<std::uint8_t>(value);
+        EXPECT_EQ(AllPlainWordBytes(bytes.data(), length), plain)
+            << value << " at " << at << " of " << length;
+      }
+    }
+  }
+  EXPECT_TRUE(AllPlainWordBytes(nullptr, 0));
+}
+
 }  // namespace
 }  // namespace lexiform
