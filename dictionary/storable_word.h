@@ -17,6 +17,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "buffile/word_string.h"
+
 namespace lexiform {
 
 // Bytes below this one, and DeleteByte, are control bytes: no text.
@@ -90,9 +92,13 @@ KeptWord CheckKeptWord(const std::uint8_t* word, std::size_t length,
 // other byte may still be kept: the rules above decide.
 inline constexpr bool IsPlainWordByte(std::uint8_t byte);
 
-// Whether every one of the `count` bytes is a plain word byte: one look-up
-// a byte, without a branch on any of them.
-inline bool AllPlainWordBytes(const std::uint8_t* bytes, std::size_t count);
+// Whether every byte of the text in `text` is a plain word byte: sixteen
+// bytes at a time, one vector for nearly every line of a list.
+inline bool AllPlainWordBytes(const WordString& text);
+
+// The same for `count` bytes, one look-up a byte: the plain form the
+// vector body is held against.
+inline bool AllPlainWordBytesByteByByte(const std::uint8_t* bytes, std::size_t count);
 
 }  // namespace lexiform
 

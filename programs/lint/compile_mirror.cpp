@@ -15,7 +15,9 @@ PieceOutcome CompileMirror::Take(const WordString& piece, bool plainBytes) {
   const int slot = 1 - prevSlot_;
   WordString& word = words_[slot];
   const WordString& prev = words_[prevSlot_];
-  word.Assign(piece);
+  // The whole string in one fixed-size copy: faster than a copy of the
+  // piece's own length, and the bytes past it are never looked at.
+  word = piece;
   LowerCaseAscii(word);
   pieceSlot_ = slot;
   beforeSlot_ = prevSlot_;

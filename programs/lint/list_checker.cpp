@@ -119,7 +119,7 @@ void ListChecker::TakePiece(const WordString& piece) {
   // Nearly every line is one piece, which the shape can look at in place,
   // and nearly every such piece holds only plain word bytes, which answer
   // the shape's questions and the word's rules at once.
-  const bool plain = wholeLine && AllPlainWordBytes(piece.Text(), piece.Length());
+  const bool plain = wholeLine && AllPlainWordBytes(piece);
   if (plain) {
     shape_.TakePlain(piece.View());
   } else if (wholeLine) {

@@ -70,6 +70,8 @@ class ListChecker {
   // The error of a failed reading of the earlier pieces; the check cannot
   // go on.
   Status Failure() const { return failure_; }
+  // Runs of findings handed to the sink so far.
+  std::int64_t RunsHanded() const { return runs_.Handed(); }
   // Whether the words seen are being gathered.
   bool GathersWords() const { return seen_.has_value(); }
 

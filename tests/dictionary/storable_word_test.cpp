@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <optional>
 #include <random>
 #include <vector>
@@ -249,19 +250,30 @@ TEST(PlainWordBytes, KeptWhereverTheyStandAndTheOnlyAsciiBytesThatAre) {
   }
 }
 
-TEST(PlainWordBytes, AllPlainWordBytesAsEachByteOnEveryLength) {
+TEST(PlainWordBytes, VectorAndByteByByteAsEachByteOnEveryLength) {
   for (int value = 0; value < 256; ++value) {
     const bool plain = IsPlainWordByte(static_cast<std::uint8_t>(value));
-    for (std::size_t length = 0; length <= 81; ++length) {
-      for (std::size_t at = 0; at < length; at += (length > 40 ? 7 : 1)) {
-        std::vector<std::uint8_t> bytes(length, 'k');
-        bytes[at] = static_cast<std::uint8_t>(value);
-        EXPECT_EQ(AllPlainWordBytes(bytes.data(), length), plain)
+    for (std::size_t length = 0; length <= WordStringCapacity; ++length) {
+      for (std::size_t at = 0; at < length; ++at) {
+        WordString text;
+        std::memset(text.Text(), 'k', WordStringCapacity);
+        text[at] = static_cast<std::uint8_t>(value);
+        text.Bytes[0] = static_cast<std::uint8_t>(length);
+        ASSERT_EQ(AllPlainWordBytesByteByByte(text.Text(), length), plain)
             << value << " at " << at << " of " << length;
+        ASSERT_EQ(AllPlainWordBytes(text), plain) << value << " at " << at << " of " << length;
+      }
+      // Bytes past the text are not looked at.
+      if (length < WordStringCapacity) {
+        WordString text;
+        std::memset(text.Text(), 'k', WordStringCapacity);
+        text[length] = static_cast<std::uint8_t>(value);
+        text.Bytes[0] = static_cast<std::uint8_t>(length);
+        ASSERT_TRUE(AllPlainWordBytes(text)) << value << " after " << length;
       }
     }
   }
-  EXPECT_TRUE(AllPlainWordBytes(nullptr, 0));
+  EXPECT_TRUE(AllPlainWordBytesByteByByte(nullptr, 0));
 }
 
 }  // namespace
