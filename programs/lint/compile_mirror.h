@@ -42,8 +42,10 @@ class CompileMirror {
  public:
   CompileMirror();
 
-  // `plainBytes`: the caller has found every byte of the piece a plain
-  // word byte, which lowering keeps them; false when it has not looked.
+  // `plainBytes`: the caller has found that every byte of the piece is a
+  // plain word byte (dictionary/storable_word.h), and lowering keeps them
+  // so; then a word of two or more bytes is kept without a look at the
+  // rules. False when the caller has not looked.
   PieceOutcome Take(const WordString& piece, bool plainBytes = false);
 
   // The piece Take judged last, after lower-casing, as the compiler
