@@ -9,8 +9,6 @@ namespace lexiform {
 
 namespace {
 
-constexpr std::uint8_t kFirstText = 0x20;
-constexpr std::uint8_t kDelete = 0x7F;
 constexpr std::uint8_t kFirstDoubledCode = 'a' - DoubledLetterBase;
 constexpr std::uint8_t kLastDoubledCode = 'z' - DoubledLetterBase;
 
@@ -51,7 +49,7 @@ ReadBack FirstByteNotReadBack(const std::uint8_t* word, std::size_t length) {
   if (length == 1) {
     const std::uint8_t byte = word[0];
     const std::uint8_t read = LetterOfSingleRecord(byte | SingleLetterFlag);
-    if (byte < kFirstText || byte == kDelete) {
+    if (byte < FirstTextByte || byte == DeleteByte) {
       ReadBack out = Fault(ReadBackFault::ControlByte, 0, byte);
       if (read != byte) ReadsAs(out, &read, 1);
       return out;
@@ -63,7 +61,7 @@ ReadBack FirstByteNotReadBack(const std::uint8_t* word, std::size_t length) {
   }
   for (std::size_t i = 0; i < length; ++i) {
     const std::uint8_t byte = word[i];
-    if (byte < kFirstText || byte == kDelete) {
+    if (byte < FirstTextByte || byte == DeleteByte) {
       ReadBack out = Fault(ReadBackFault::ControlByte, i, byte);
       if (byte >= kFirstDoubledCode && byte <= kLastDoubledCode) {
         const std::uint8_t letter = static_cast<std::uint8_t>(byte + DoubledLetterBase);

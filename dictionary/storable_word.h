@@ -17,7 +17,13 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "buffile/word_string.h"
+
 namespace lexiform {
+
+// Bytes below this one, and DeleteByte, are control bytes: no text.
+inline constexpr std::uint8_t FirstTextByte = 0x20;
+inline constexpr std::uint8_t DeleteByte = 0x7F;
 
 // Returned by UnstorableByteAt for a word whose record can be written.
 inline constexpr int StorableRecord = -1;
@@ -78,4 +84,22 @@ struct KeptWord {
 KeptWord CheckKeptWord(const std::uint8_t* word, std::size_t length,
                        const std::uint8_t* previous, std::size_t previousLength);
 
+// The bytes that meet both rules wherever they stand in a word of two or
+// more bytes, after any previous word: printable ASCII (0x20 to 0x7E)
+// other than the token signs. They have a tail code and read back as
+// themselves, so a word of two or more of them is kept without a look at
+// the rules; nearly every word of a list is such a word. A word with any
+// other byte may still be kept: the rules above decide.
+inline constexpr bool IsPlainWordByte(std::uint8_t byte);
+
+// Whether every byte of the text in `text` is a plain word byte: sixteen
+// bytes at a time, one vector for nearly every line of a list.
+inline bool AllPlainWordBytes(const WordString& text);
+
+// The same for `count` bytes, one look-up a byte: the plain form the
+// vector body is held against.
+inline bool AllPlainWordBytesByteByByte(const std::uint8_t* bytes, std::size_t count);
+
 }  // namespace lexiform
+
+#include "dictionary/storable_word_inline.h"

@@ -6,14 +6,22 @@
 // agrees with the exit status; the summary alone (--summary) is the same
 // summary. Each input runs with the positions the fake publishes and with
 // none: both runs must agree byte for byte. Inputs reach past the reader's
-// 10,000-byte block with the maximum length of fuzz/lint.options.
+// 10,000-byte block with the maximum length of fuzz/lint.options. The
+// input, cut into pieces much as the line reader cuts it, also goes to the
+// compiler's view twice, taken the short way where a piece is plain and
+// the long way always, and the order after the shared bytes is held
+// against the whole comparison: both must agree.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "dictionary/storable_word.h"
 #include "fuzz/fuzz_check.h"
+#include "programs/lint/compile_mirror.h"
 #include "programs/lint/run_lint.h"
+#include "wordlist/list_file.h"
+#include "wordlist/word_order.h"
 #include "tests/support/fake_os.h"
 #include "tests/support/fake_process_io.h"
 
@@ -60,6 +68,45 @@ long long LeadingNumber(const std::string& text) {
   return std::stoll(text.substr(0, digits));
 }
 
+lexiform::WordBytes BytesOf(const lexiform::WordString& word) {
+  return {word.Text(), word.Length()};
+}
+
+// The input in pieces that end at CR (a LF after it dropped) or after
+// LineMax bytes, as the line reader's pieces do.
+void HoldShortWayToLongWay(const std::uint8_t* data, std::size_t size) {
+  lexiform::lint::CompileMirror shortWay;
+  lexiform::lint::CompileMirror longWay;
+  std::size_t at = 0;
+  while (at < size) {
+    std::size_t end = at;
+    while (end < size && end - at < static_cast<std::size_t>(lexiform::LineMax) &&
+           data[end] != '\r') {
+      ++end;
+    }
+    lexiform::WordString piece;
+    piece.Assign(data + at, end - at);
+    at = end;
+    if (at < size && data[at] == '\r') {
+      ++at;
+      if (at < size && data[at] == '\n') ++at;
+    }
+    const bool plain = lexiform::AllPlainWordBytes(piece);
+    FUZZ_CHECK(plain == lexiform::AllPlainWordBytesByteByByte(piece.Text(), piece.Length()));
+    const lexiform::lint::PieceOutcome fast = shortWay.Take(piece, plain);
+    const lexiform::lint::PieceOutcome slow = longWay.Take(piece, false);
+    FUZZ_CHECK(fast.Fate == slow.Fate && fast.Shared == slow.Shared &&
+               fast.InvalidAt == slow.InvalidAt && fast.Counted == slow.Counted &&
+               fast.NotReadBack.Fault == slow.NotReadBack.Fault &&
+               fast.NotReadBack.At == slow.NotReadBack.At);
+    if (slow.Fate != lexiform::LineFate::Word) continue;
+    const int after = lexiform::CompareWordsAfterShared(BytesOf(longWay.Piece()),
+                                                        BytesOf(longWay.Before()), slow.Shared);
+    const int whole = lexiform::CompareWords(BytesOf(longWay.Piece()), BytesOf(longWay.Before()));
+    FUZZ_CHECK((after < 0) == (whole < 0) && (after > 0) == (whole > 0));
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -100,5 +147,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string tail;
   for (std::size_t i = summary; i < lines.size(); ++i) tail += lines[i] + "\n";
   FUZZ_CHECK(summaryOnly.Out == tail);
+
+  HoldShortWayToLongWay(data, size);
   return 0;
 }

@@ -50,8 +50,6 @@ int CompareMapped(WordBytes a, WordBytes b, const std::array<std::uint8_t, 256>&
 
 }  // namespace
 
-bool HasIndexRow(std::uint8_t first) { return FoldsToLetter(first); }
-
 int CompareWords(WordBytes a, WordBytes b) {
   // An empty word comes before every other; lists hold none.
   if (a.empty() || b.empty()) return a.empty() ? (b.empty() ? 0 : -1) : 1;

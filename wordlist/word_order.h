@@ -24,11 +24,20 @@ namespace lexiform {
 using WordBytes = std::span<const std::uint8_t>;
 
 // Whether a word beginning with `first` has a row of the index.
-bool HasIndexRow(std::uint8_t first);
+inline bool HasIndexRow(std::uint8_t first);
 
 // Negative when `a` comes before `b`, 0 when they are the same word,
 // positive when `a` comes after `b`.
 int CompareWords(WordBytes a, WordBytes b);
+
+// CompareWords for two words that are the same in their first `shared`
+// bytes and differ in the next one, or of which one is the beginning of
+// the other (`shared` is then the shorter one's length): the bytes the
+// compiler's SharedPrefix gives. Of the same sign as CompareWords; it looks
+// at the two bytes after the shared ones, and at the rest only when they
+// fold alike (an accented letter against its own). The check of a list
+// orders each word against the one before it this way.
+inline int CompareWordsAfterShared(WordBytes a, WordBytes b, std::size_t shared);
 
 // A number that orders words by their first bytes: when the keys of two
 // words differ, the smaller key belongs to the word that comes first;
@@ -44,3 +53,5 @@ std::uint64_t WordOrderKey(WordBytes word);
 std::uint64_t WordOrderKeyAfter(WordBytes word);
 
 }  // namespace lexiform
+
+#include "wordlist/word_order_inline.h"

@@ -2,6 +2,7 @@
 
 #include "dictionary/dictionary_format.h"
 #include "dictionary/storable_word.h"
+#include "dictionary/writer/shared_prefix.h"
 #include "wordlist/lower_case.h"
 #include "wordlist/word_acceptance.h"
 
@@ -9,12 +10,14 @@ namespace lexiform::lint {
 
 CompileMirror::CompileMirror() { words_[prevSlot_].Assign(&SeedWordLetter, 1); }
 
-PieceOutcome CompileMirror::Take(const WordString& piece) {
+PieceOutcome CompileMirror::Take(const WordString& piece, bool plainBytes) {
   PieceOutcome out;
   const int slot = 1 - prevSlot_;
   WordString& word = words_[slot];
   const WordString& prev = words_[prevSlot_];
-  word.Assign(piece);
+  // The whole string in one fixed-size copy: faster than a copy of the
+  // piece's own length, and the bytes past it are never looked at.
+  word = piece;
   LowerCaseAscii(word);
   pieceSlot_ = slot;
   beforeSlot_ = prevSlot_;
@@ -22,17 +25,16 @@ PieceOutcome CompileMirror::Take(const WordString& piece) {
   if (out.Fate != LineFate::Word) return out;
 
   out.WordNumber = counted_ + 1;
-  out.NotReadBack = FirstByteNotReadBack(word.Text(), word.Length());
+  out.Shared = SharedPrefix(word, word.Length(), prev, prev.Length());
   // A one-letter word is stored whole in its record byte; only a longer
   // word has a rest after the shared prefix.
-  if (word.Length() > 1) {
-    std::uint8_t prefix = 0;
-    while (prefix < prev.Length() && prefix < word.Length() && word[prefix] == prev[prefix]) {
-      ++prefix;
-    }
-    out.PrefixLength = prefix;
+  out.Plain = plainBytes && word.Length() > 1;
+  if (!out.Plain) {
+    out.NotReadBack = FirstByteNotReadBack(word.Text(), word.Length());
     int invalidAt = UnstorableByteAt(word.Text(), word.Length(), prev.Text(), prev.Length());
     if (invalidAt != StorableRecord) out.InvalidAt = static_cast<std::uint8_t>(invalidAt);
+  }
+  if (word.Length() > 1) {
     out.Counted = true;
     ++counted_;
   }

@@ -21,11 +21,14 @@ namespace lexiform::lint {
 
 struct PieceOutcome {
   LineFate Fate = LineFate::Empty;
-  // Written words only: bytes shared with the previous word, and the
-  // position within the word of the first byte of the rest that a record
-  // cannot hold.
-  std::uint8_t PrefixLength = 0;
+  // Written words only: bytes shared with the previous word (as the
+  // record's prefix byte counts them), and the position within the word of
+  // the first byte of the rest that a record cannot hold.
+  std::uint8_t Shared = 0;
   std::optional<std::uint8_t> InvalidAt;
+  // Written words only: two or more bytes, every one of them a plain word
+  // byte (dictionary/storable_word.h), so kept without a further look.
+  bool Plain = false;
   // Written words only: the first byte that the dictionary would give back
   // as something else.
   ReadBack NotReadBack;
@@ -39,7 +42,11 @@ class CompileMirror {
  public:
   CompileMirror();
 
-  PieceOutcome Take(const WordString& piece);
+  // `plainBytes`: the caller has found that every byte of the piece is a
+  // plain word byte (dictionary/storable_word.h), and lowering keeps them
+  // so; then a word of two or more bytes is kept without a look at the
+  // rules. False when the caller has not looked.
+  PieceOutcome Take(const WordString& piece, bool plainBytes = false);
 
   // The piece Take judged last, after lower-casing, as the compiler
   // compares and writes it; valid until the next Take.

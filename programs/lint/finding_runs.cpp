@@ -63,6 +63,7 @@ void FindingRuns::End(KindMask ending) {
     return a->FirstLine != b->FirstLine ? a->FirstLine < b->FirstLine : a->Kind < b->Kind;
   });
   for (int i = 0; i < count; ++i) sink_.Take(*order[i]);
+  handed_ += count;
   open_ &= ~ending;
 }
 

@@ -40,6 +40,8 @@ class FindingRuns {
   void EndLine(std::string_view lineBytes);
   // The list ends: every run ends.
   void Finish();
+  // Runs handed to the sink so far.
+  std::int64_t Handed() const { return handed_; }
 
  private:
   using KindMask = std::uint32_t;
@@ -51,6 +53,7 @@ class FindingRuns {
   KindMask open_ = 0;
   KindMask onThisLine_ = 0;
   KindMask describedOnThisLine_ = 0;
+  std::int64_t handed_ = 0;
 };
 
 }  // namespace lexiform::lint

@@ -6,6 +6,7 @@
 
 #include "buffile/byte_vector.h"
 
+#include "dictionary/storable_word.h"
 #include "programs/lint/utf8_scan.h"
 #include "wordlist/list_file.h"
 
@@ -21,6 +22,15 @@ constexpr std::uint8_t kFirstLead = 0xC2;
 // The byte below kFirstLead, which a signed comparison puts below every
 // byte from kFirstLead to 0xFF and above none of them.
 constexpr unsigned char kBelowFirstLead = kFirstLead - 1;
+
+// TakePlain looks at no byte: a plain word byte is neither.
+constexpr bool NoPlainByteIsLfOrLead() {
+  for (int byte = kFirstLead; byte < 256; ++byte) {
+    if (IsPlainWordByte(static_cast<std::uint8_t>(byte))) return false;
+  }
+  return !IsPlainWordByte(kLf);
+}
+static_assert(NoPlainByteIsLfOrLead());
 
 struct ByteCounts {
   std::uint64_t Lf = 0;

@@ -23,6 +23,16 @@ class LineShape {
   // A whole line of one piece, which stays where it is until the line's
   // findings are made: Head() then shows it in place.
   void TakeWhole(std::string_view line);
+  // The same for a line whose every byte is a plain word byte
+  // (dictionary/storable_word.h): none is LF or can begin a UTF-8
+  // sequence, so its bytes need no look.
+  void TakePlain(std::string_view line) {
+    length_ = line.size();
+    lfCount_ = 0;
+    head_ = line;
+    utf8Length_ = 0;
+    carryLength_ = 0;
+  }
 
   std::uint64_t Length() const { return length_; }
   std::uint64_t LfCount() const { return lfCount_; }

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "dictionary/dictionary_format.h"
+#include "dictionary/storable_word.h"
 #include "programs/lint/escaped_bytes.h"
 #include "programs/lint/utf8_scan.h"
 #include "wordlist/code_page.h"
@@ -115,15 +116,20 @@ void ListChecker::TakePiece(const WordString& piece) {
     ++counts_.Lines;
     wordInLine_ = false;
   }
-  // Nearly every line is one piece, which the shape can look at in place.
-  if (wholeLine) {
+  // Nearly every line is one piece, which the shape can look at in place,
+  // and nearly every such piece holds only plain word bytes, which answer
+  // the shape's questions and the word's rules at once.
+  const bool plain = wholeLine && AllPlainWordBytes(piece);
+  if (plain) {
+    shape_.TakePlain(piece.View());
+  } else if (wholeLine) {
     shape_.TakeWhole(piece.View());
   } else {
     if (!lineOpen_) shape_.Start();
     shape_.Take(piece.View());
   }
 
-  PieceOutcome outcome = mirror_.Take(piece);
+  PieceOutcome outcome = mirror_.Take(piece, plain);
   if (outcome.Fate == LineFate::Word) {
     CheckWord(outcome, mirror_.Piece(), mirror_.Before());
     wordInLine_ = true;
@@ -157,7 +163,7 @@ void ListChecker::CheckWord(const PieceOutcome& outcome, const WordString& word,
     Add(FindingKind::NotReadBack, [&] { return NotReadBackDetail(unread); });
   }
 
-  if (CompareWords(BytesOf(word), BytesOf(prev)) < 0) {
+  if (CompareWordsAfterShared(BytesOf(word), BytesOf(prev), outcome.Shared) < 0) {
     Add(FindingKind::OutOfOrder, [&] {
       return Quoted(text) + " comes before " + Quoted(prev.View()) + " of " +
              LineRef(prevLine_) +
@@ -170,9 +176,13 @@ void ListChecker::CheckWord(const PieceOutcome& outcome, const WordString& word,
   }
   if (seen_) CheckRepeat(text);
 
+  // Every accented capital is a byte of 0x80 or more, which no plain word
+  // holds.
   const std::array<bool, 256>& capitals = AccentedCapitals();
-  const std::uint8_t* capital = std::find_if(word.Text(), word.Text() + word.Length(),
-                                             [&](std::uint8_t b) { return capitals[b]; });
+  const std::uint8_t* capital =
+      outcome.Plain ? word.Text() + word.Length()
+                    : std::find_if(word.Text(), word.Text() + word.Length(),
+                                   [&](std::uint8_t b) { return capitals[b]; });
   if (capital != word.Text() + word.Length()) {
     Add(FindingKind::AccentedCapital, [&] {
       return "byte " + ShowByte(*capital) +

@@ -3,7 +3,10 @@
 // physical lines, follows what the compiler does with each piece, counts
 // the findings by kind and hands them, gathered into runs, to a sink as it
 // goes. It keeps the shape of the current line (line_shape.h), the word
-// before and little else.
+// before and little else. A line of one piece whose bytes are all plain
+// word bytes (dictionary/storable_word.h), as nearly every line is, is
+// answered by that one test: the scans for bytes a word may not hold run
+// only on the other lines.
 //
 // While every word comes after the one before it in the order of words,
 // none can repeat an earlier one, so the words seen so far (seen_words.h)
@@ -70,6 +73,8 @@ class ListChecker {
   // The error of a failed reading of the earlier pieces; the check cannot
   // go on.
   Status Failure() const { return failure_; }
+  // Runs of findings handed to the sink so far.
+  std::int64_t RunsHanded() const { return runs_.Handed(); }
   // Whether the words seen are being gathered.
   bool GathersWords() const { return seen_.has_value(); }
 

@@ -15,10 +15,14 @@ ListReadResult ReadList(const std::string& path, ListChecker& checker,
   if (status != 0) return {ReadEnd::CannotOpen, status};
 
   WordString piece;
+  std::int64_t handed = checker.RunsHanded();
   while ((status = list.Next(piece)) == 0) {
     checker.TakePiece(piece);
     if (checker.Failure() != 0) return {ReadEnd::CannotRead, checker.Failure()};
-    if (stop()) return {ReadEnd::Stopped, 0};
+    if (checker.RunsHanded() != handed) {
+      handed = checker.RunsHanded();
+      if (stop()) return {ReadEnd::Stopped, 0};
+    }
   }
   list.Close();
   if (status != BufStatusEof) return {ReadEnd::CannotRead, status};

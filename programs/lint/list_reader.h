@@ -30,8 +30,10 @@ struct ListReadResult {
 };
 
 // Feeds the list named `path` to `checker`, then calls its Finish, unless
-// `stop` says true after a piece. A failed reading of the earlier pieces
-// ends it as a failed read.
+// `stop` says true after a piece. `stop` is asked only after the pieces at
+// which the checker handed findings to its sink, since only those can
+// change its answer (a report that could not be written). A failed reading
+// of the earlier pieces ends it as a failed read.
 ListReadResult ReadList(const std::string& path, ListChecker& checker,
                      const std::function<bool()>& stop);
 

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <optional>
 #include <random>
 #include <vector>
@@ -219,6 +220,60 @@ TEST(StorableWord, NamesTheSignAndWhatItReadsBackAs) {
   const KeptWord first = Check("a", "b+\xE1");
   EXPECT_FALSE(first.NoCode);
   EXPECT_EQ(first.At, 1);
+}
+
+// The plain bytes against both rules: a word of two or more bytes that
+// holds one anywhere, after a previous word that shares any part of it, is
+// kept; and every other byte below 0x80 is one that a rule refuses in some
+// word, so that the plain bytes are all the rules allow among them.
+TEST(PlainWordBytes, KeptWhereverTheyStandAndTheOnlyAsciiBytesThatAre) {
+  const std::string filler(30, 'k');
+  for (int value = 0; value < 256; ++value) {
+    const char byte = static_cast<char>(value);
+    if (!IsPlainWordByte(static_cast<std::uint8_t>(value))) {
+      if (value < 0x80 && !IsCapital(value)) {
+        EXPECT_FALSE(Check("a", std::string("k") + byte).Kept) << value;
+      }
+      continue;
+    }
+    for (std::size_t length = 2; length <= filler.size(); ++length) {
+      for (std::size_t at = 0; at < length; ++at) {
+        std::string word = filler.substr(0, length);
+        word[at] = byte;
+        for (std::size_t shared = 0; shared <= length; ++shared) {
+          const std::string previous = word.substr(0, shared) + (shared < length ? "\xE1" : "");
+          EXPECT_TRUE(Check(previous.empty() ? "a" : previous, word).Kept)
+              << value << " at " << at << " of " << length << ", sharing " << shared;
+        }
+      }
+    }
+  }
+}
+
+TEST(PlainWordBytes, VectorAndByteByByteAsEachByteOnEveryLength) {
+  for (int value = 0; value < 256; ++value) {
+    const bool plain = IsPlainWordByte(static_cast<std::uint8_t>(value));
+    for (std::size_t length = 0; length <= WordStringCapacity; ++length) {
+      for (std::size_t at = 0; at < length; ++at) {
+        WordString text;
+        std::memset(text.Text(), 'k', WordStringCapacity);
+        text[at] = static_cast<std::uint8_t>(value);
+        text.Bytes[0] = static_cast<std::uint8_t>(length);
+        ASSERT_EQ(AllPlainWordBytesByteByByte(text.Text(), length), plain)
+            << value << " at " << at << " of " << length;
+        ASSERT_EQ(AllPlainWordBytes(text), plain) << value << " at " << at << " of " << length;
+      }
+      // Bytes past the text are not looked at.
+      if (length < WordStringCapacity) {
+        WordString text;
+        std::memset(text.Text(), 'k', WordStringCapacity);
+        text[length] = static_cast<std::uint8_t>(value);
+        text.Bytes[0] = static_cast<std::uint8_t>(length);
+        ASSERT_TRUE(AllPlainWordBytes(text)) << value << " after " << length;
+      }
+    }
+  }
+  EXPECT_TRUE(AllPlainWordBytesByteByByte(nullptr, 0));
 }
 
 }  // namespace

@@ -109,5 +109,43 @@ TEST(WordOrder, RandomWordsAreTotallyOrderedAndTheKeyAgrees) {
   }
 }
 
+std::size_t SharedBytes(const std::string& a, const std::string& b) {
+  std::size_t n = 0;
+  while (n < a.size() && n < b.size() && a[n] == b[n]) ++n;
+  return n;
+}
+
+// The comparison after a shared beginning against the plain one: every
+// pair of bytes where two words first differ, at the first byte (rows
+// against no rows), past it in a word with a row and in one without, at
+// either end of the key's bytes and at the last byte a word may have, with
+// and without bytes after; and words of which one begins the other.
+TEST(WordOrder, AfterSharedAgreesWithThePlainComparisonOnEveryBytePair) {
+  const std::vector<std::string> beginnings = {
+      "", "a", "\x83", "q", "1", "\x80", "\xE1", "abcdefg", "abcdefgh", "\x85" "bcdefghijklmn",
+      std::string(29, 'z'), std::string(29, '-')};
+  const std::vector<std::string> endings = {"", "a", "\x85", "zz"};
+  for (const std::string& begin : beginnings) {
+    for (int x = 0; x < 256; ++x) {
+      for (int y = 0; y < 256; ++y) {
+        for (const std::string& end : {endings[x % 4], endings[(x + y) % 4]}) {
+          const std::string a = begin + static_cast<char>(x) + end;
+          const std::string b = begin + static_cast<char>(y) + endings[(y + 1) % 4];
+          const int plain = Sign(CompareWords(Bytes(a), Bytes(b)));
+          ASSERT_EQ(Sign(CompareWordsAfterShared(Bytes(a), Bytes(b), SharedBytes(a, b))), plain)
+              << "after " << begin.size() << " bytes: " << x << " against " << y;
+        }
+      }
+      const std::string longer = begin + static_cast<char>(x);
+      for (const auto& [a, b] : {std::pair{begin, longer}, std::pair{longer, begin},
+                                 std::pair{longer, longer}}) {
+        ASSERT_EQ(Sign(CompareWordsAfterShared(Bytes(a), Bytes(b), SharedBytes(a, b))),
+                  Sign(CompareWords(Bytes(a), Bytes(b))))
+            << begin.size() << " bytes and " << x;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace lexiform
