@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "dictionary/accent_fold.h"
+#include "dictionary/reader/canonical_hash.h"
 #include "dictionary/reader/canonical_word.h"
 #include "dictionary/reader/canonical_word_inline.h"
 
@@ -43,30 +44,8 @@ int OtherCanonical(const DictionaryRecord& record, std::uint8_t* canonical) {
   return record.Word.Length();
 }
 
-// Eight bytes at a time, each piece mixed in by a multiplication, then a
-// final mix so that the low bits the table uses and the high bits of the
-// tag depend on every byte: a record is hashed for every word of the
-// dictionary read, so the hash is most of what a miss costs.
 std::uint64_t Hash(const std::uint8_t* bytes, std::size_t length) {
-  constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
-  constexpr std::uint64_t kFinalMultiplier = 0xBF58476D1CE4E5B9ull;
-  std::uint64_t h = length * kMultiplier;
-  std::size_t at = 0;
-  for (; at + 8 <= length; at += 8) {
-    std::uint64_t piece;
-    std::memcpy(&piece, bytes + at, 8);
-    h = (h ^ piece) * kMultiplier;
-    h ^= h >> 29;
-  }
-  if (at < length) {
-    std::uint64_t piece = 0;
-    std::memcpy(&piece, bytes + at, length - at);
-    h = (h ^ piece) * kMultiplier;
-  }
-  h ^= h >> 32;
-  h *= kFinalMultiplier;
-  h ^= h >> 29;
-  return h;
+  return HashCanonical(bytes, length);
 }
 
 // The words of one search by canonical form: each distinct form has a
