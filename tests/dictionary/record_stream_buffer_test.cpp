@@ -7,6 +7,7 @@
 // same offset and the same position.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <ostream>
 #include <random>
@@ -188,9 +189,10 @@ Bytes GoodRecords(int count) {
   return records;
 }
 
+// A file with an all-zero index and the given records.
 Bytes FileOf(const Bytes& records) {
-  Bytes file(PairIndexSize, 0);
-  file.insert(file.end(), records.begin(), records.end());
+  Bytes file(PairIndexSize + records.size(), 0);
+  std::copy(records.begin(), records.end(), file.begin() + PairIndexSize);
   return file;
 }
 
