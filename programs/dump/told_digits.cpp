@@ -142,14 +142,18 @@ void ToldDigits::Build(const DictionaryRecord& record) {
   static_assert(sizeof slots_[0] == MaxWordLength);
   std::memcpy(word_, previous_, MaxWordLength);
   const std::uint8_t* read = record.Word.Text();
-  for (int at = shared; at < length_; ++at) word_[at] = read[at];
+  bool sharesCodes = false;
+  for (int at = shared; at < length_; ++at) {
+    word_[at] = read[at];
+    sharesCodes |= SharesItsCode(read[at]);
+  }
   wordSameAsRead_ = shared > sameAsRead_ ? sameAsRead_ : MaxWordLength;
   // A single-letter record's byte is no tail code.
   const bool singleLetter = record.Length == 1 && shared == 0;
   if (firstShared_ >= shared) firstShared_ = MaxWordLength;
   guess_ = MaxWordLength;
   toldByPrevious_ = false;
-  if (singleLetter) return;
+  if (singleLetter || !sharesCodes) return;
   for (int at = shared; at < length_; ++at) {
     if (!SharesItsCode(word_[at])) [[likely]] continue;
     if (firstShared_ > at) firstShared_ = at;
