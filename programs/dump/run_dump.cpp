@@ -1,8 +1,6 @@
 #include "programs/dump/run_dump.h"
 
-#include <algorithm>
 #include <array>
-#include <bit>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -13,6 +11,7 @@
 #include "dictionary/reader/dictionary_file.h"
 #include "dictionary/reader/index_check.h"
 #include "dictionary/reader/record_stream.h"
+#include "buffile/byte_vector.h"
 #include "buffile/file_name.h"
 #include "buffile/os_services.h"
 #include "cli/argument_scan.h"
@@ -91,52 +90,44 @@ const std::array<Utf8Form, 256>& Utf8Forms() {
 
 static_assert(LineOutput::MaxRoomLine >= MaxWordLength * MaxUtf8Length);
 
+// A word's room: the MaxWordLength bytes a ShownWord's bytes lie in, as
+// two vectors (bytes 0 to 15 and 14 to 29), and which of the word's bytes
+// are 0x80 or above.
+struct WordVectors {
+  static constexpr int kSecondAt = MaxWordLength - ByteVectorSize;
+  static_assert(kSecondAt > 0 && kSecondAt < ByteVectorSize);
+
+  explicit WordVectors(const std::uint8_t* bytes, std::uint8_t length)
+      : First(byte_vector::Load(bytes)), Second(byte_vector::Load(bytes + kSecondAt)),
+        NonAscii((byte_vector::HighBits(First) | byte_vector::HighBits(Second) << kSecondAt) &
+                 LowBits(length)) {}
+  // The room at `out`.
+  void Put(char* out) const {
+    auto* to = reinterpret_cast<std::uint8_t*>(out);
+    byte_vector::Store(to, First);
+    byte_vector::Store(to + kSecondAt, Second);
+  }
+
+  ByteVector First;
+  ByteVector Second;
+  std::uint32_t NonAscii;
+};
+
 // The word's bytes as they are, at `out`; returns the end.
 char* PutWord(const std::uint8_t* bytes, std::uint8_t length, char* out) {
-  // All MaxWordLength bytes: a ShownWord's bytes have that room.
-  std::memcpy(out, bytes, MaxWordLength);
+  WordVectors(bytes, length).Put(out);
   return out + length;
-}
-
-// Whether the `length` bytes at `bytes`, which lie in room for
-// MaxWordLength, are all below 0x80: four 8-byte pieces that cover the
-// room, without a branch per byte. The room past the word is looked at
-// first, unmasked: it is most often ASCII too.
-bool AllAscii(const std::uint8_t* bytes, std::uint8_t length) {
-  constexpr std::uint64_t kHighBits = 0x8080808080808080u;
-  constexpr int kPiece = sizeof(std::uint64_t);
-  constexpr int kPieceStarts[] = {0, kPiece, 2 * kPiece, MaxWordLength - kPiece};
-  static_assert(3 * kPiece < MaxWordLength && MaxWordLength <= 4 * kPiece);
-  if constexpr (std::endian::native != std::endian::little) {
-    for (std::uint8_t i = 0; i < length; ++i) {
-      if (bytes[i] & SingleLetterFlag) return false;
-    }
-    return true;
-  }
-  std::uint64_t room = 0;
-  for (int start : kPieceStarts) {
-    std::uint64_t piece;
-    std::memcpy(&piece, bytes + start, kPiece);
-    room |= piece;
-  }
-  if ((room & kHighBits) == 0) return true;
-  std::uint64_t seen = 0;
-  for (int start : kPieceStarts) {
-    std::uint64_t piece;
-    std::memcpy(&piece, bytes + start, kPiece);
-    const int inWord = std::clamp(length - start, 0, kPiece);
-    const std::uint64_t mask = inWord == kPiece ? ~std::uint64_t{0}
-                                                : (std::uint64_t{1} << (8 * inWord)) - 1;
-    seen |= piece & mask;
-  }
-  return (seen & kHighBits) == 0;
 }
 
 // The word in UTF-8 at `out`; returns the end. A word of ASCII bytes only
 // is its own UTF-8 form.
 char* PutUtf8Word(const std::array<Utf8Form, 256>& forms, const std::uint8_t* bytes,
                   std::uint8_t length, char* out) {
-  if (AllAscii(bytes, length)) return PutWord(bytes, length, out);
+  const WordVectors word(bytes, length);
+  if (word.NonAscii == 0) {
+    word.Put(out);
+    return out + length;
+  }
   for (std::uint8_t i = 0; i < length; ++i) {
     const Utf8Form& form = forms[bytes[i]];
     std::memcpy(out, form.Bytes, MaxUtf8Length);
