@@ -228,6 +228,11 @@ ReadOutcome SearchRow(DictionaryFile& file, std::uint8_t row, const LookupBatch&
   }
 }
 
+// The most words one search of a row takes: a row that more words of a
+// batch start in is searched again for the rest, so that the table of a
+// search stays within about 640 KiB whatever the batch holds.
+constexpr std::size_t kMostWordsPerSearch = std::size_t{1} << 15;
+
 // The words of `batch` still to be looked for (found words and words no
 // dictionary can hold are left out), by row: the words that have no row
 // first, then rows a to z, each in batch order.
@@ -274,7 +279,8 @@ ReadOutcome LookUpThroughIndex(DictionaryFile& file, LookupBatch& batch) {
     const std::uint8_t row = batch.Row(byRow[runStart]);
     std::size_t runEnd = runStart;
     ColumnMask wanted = 0;
-    while (runEnd < byRow.size() && batch.Row(byRow[runEnd]) == row) {
+    while (runEnd < byRow.size() && batch.Row(byRow[runEnd]) == row &&
+           runEnd - runStart < kMostWordsPerSearch) {
       wanted |= ColumnMask{1} << batch.Column(byRow[runEnd]);
       ++runEnd;
     }
@@ -289,10 +295,12 @@ ReadOutcome LookUpThroughIndex(DictionaryFile& file, LookupBatch& batch) {
 
 ReadOutcome LookUpByScan(DictionaryFile& file, LookupBatch& batch) {
   const std::vector<LookupBatch::WordId> words = WordsByRow(batch);
-  if (words.empty()) return {};
   WordTable table(batch);
-  table.Fill(words);
-  return Scan(file, table);
+  for (std::size_t start = 0; start < words.size(); start += kMostWordsPerSearch) {
+    table.Fill({words.data() + start, std::min(kMostWordsPerSearch, words.size() - start)});
+    if (ReadOutcome outcome = Scan(file, table); !outcome.Ok()) return outcome;
+  }
+  return {};
 }
 
 namespace {

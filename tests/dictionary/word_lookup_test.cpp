@@ -455,6 +455,32 @@ TEST(WordLookupTest, OneBatchAnswersAsEachWordAlone) {
   }
 }
 
+// More words of one row than one search of a row takes: the row is
+// searched again for the rest, through the index and by the search of
+// every record, and every word gets its own answer.
+TEST(WordLookupTest, ARowOfMoreWordsThanOneSearchTakes) {
+  std::mt19937 random(47);
+  const std::vector<std::string> list = testing::AlphabeticalList(random, 400);
+  const Bytes d = testing::CompileWords(list).File;
+  std::vector<std::string> kinds;
+  for (const std::string& w : list) {
+    if (w[0] == 'b') kinds.push_back(w);
+  }
+  for (const std::string& w : AbsentNear(kinds)) kinds.push_back(w);
+  kinds.push_back("1st");
+  constexpr std::size_t kWords = 100000;
+  std::vector<std::string> queries;
+  for (std::size_t i = 0; i < kWords; ++i) queries.push_back(kinds[random() % kinds.size()]);
+  for (testing::Search search : {testing::Search::Index, testing::Search::Scan}) {
+    std::map<std::string, bool> alone;
+    for (const std::string& w : kinds) alone[w] = testing::LookUpAll(d, {w}, search).front();
+    const std::vector<bool> batch = testing::LookUpAll(d, queries, search);
+    for (std::size_t i = 0; i < queries.size(); ++i) {
+      ASSERT_EQ(batch[i], alone[queries[i]]) << i << ": " << queries[i];
+    }
+  }
+}
+
 // Words found before the search are not looked for again, and the rest
 // are answered as if they were alone.
 TEST(WordLookupTest, WordsFoundAlreadyStayFound) {
