@@ -3,10 +3,17 @@
 // collected and written in large pieces so that a dump of many words takes
 // few writes. After the first failed write nothing more is written and the
 // failure's code is kept.
+//
+// A line is given whole (Line) or built in place (LineRoom, then EndLine):
+// a program that writes millions of short lines puts their bytes straight
+// where they are collected. This header is the contract; the bodies that
+// run for every line are in line_output_inline.h, which it includes at its
+// end.
 #pragma once
 
-#include <string>
+#include <cstddef>
 #include <string_view>
+#include <vector>
 
 #include "cli/process_io.h"
 
@@ -16,32 +23,43 @@ enum class LineEnding { CrLf, Lf };
 
 class LineOutput {
  public:
-  explicit LineOutput(ProcessIo& io, LineEnding end = LineEnding::Lf)
-      : io_(io), lineEnd_(end == LineEnding::CrLf ? "\r\n" : "\n") {}
+  // The most bytes a line built in place may hold, its end not counted.
+  static constexpr std::size_t MaxRoomLine = 256;
+
+  explicit LineOutput(ProcessIo& io, LineEnding end = LineEnding::Lf);
   ~LineOutput() = default;
   LineOutput(const LineOutput&) = delete;
   LineOutput& operator=(const LineOutput&) = delete;
 
-  void Line(std::string_view text) {
-    pending_.append(text).append(lineEnd_);
-    if (pending_.size() >= kWriteSize) Flush();
-  }
+  inline void Line(std::string_view text);
+
+  // Where the next line's bytes go: room for MaxRoomLine of them.
+  inline char* LineRoom();
+  // Ends the line built at LineRoom() just before `end`.
+  inline void EndLine(char* end);
 
   // Writes what is collected; false once any write has failed.
-  bool Flush() {
-    if (failure_ == 0 && !pending_.empty()) failure_ = io_.WriteOut(pending_.data(), pending_.size());
-    pending_.clear();
-    return failure_ == 0;
-  }
+  bool Flush();
   Status Failure() const { return failure_; }
 
  private:
+  // What is collected is written once it reaches this size.
   static constexpr std::size_t kWriteSize = 1 << 16;
+  static constexpr std::size_t kMaxLineEnd = 2;
+
+  inline void Collected(std::size_t used);
+  // Room for `count` more bytes than are collected.
+  void Grow(std::size_t count);
 
   ProcessIo& io_;
-  std::string_view lineEnd_;
-  std::string pending_;
+  char lineEnd_[kMaxLineEnd];
+  std::size_t lineEndLength_;
+  // The bytes collected are the first used_; the rest is room.
+  std::vector<char> buffer_;
+  std::size_t used_ = 0;
   Status failure_ = 0;
 };
 
 }  // namespace lexiform
+
+#include "cli/line_output_inline.h"

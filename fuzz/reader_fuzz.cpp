@@ -5,17 +5,20 @@
 // records; a file that --check passes also dumps cleanly, and in it a word
 // found through the index is one the search of every record finds; every
 // word the dump lists is found by that search; standard input and
-// arguments give the same answers.
+// arguments give the same answers. The records read with every byte taken
+// one at a time are the records read from whole buffers.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "fuzz/fuzz_check.h"
+#include "dictionary/reader/dictionary_file.h"
 #include "programs/dump/run_dump.h"
 #include "programs/lookup/run_lookup.h"
 #include "tests/support/fake_os.h"
 #include "tests/support/fake_process_io.h"
+#include "tests/support/test_block.h"
 #include "wordlist/word_blanks.h"
 
 namespace {
@@ -65,11 +68,47 @@ bool OneMessage(const std::string& err, const char* program) {
   return err.rfind(head, 0) == 0 && err.find('\n') == err.size() - 1;
 }
 
+// Every record from the first one and how the read ended, read through a
+// block whose buffer holds `capacity` bytes: below MaxRecordBytes, every
+// record is read byte by byte.
+std::string StreamedRecords(std::uint16_t capacity) {
+  lexiform::testing::TestBlock block(capacity);
+  if (lexiform::testing::OpenBlock(block, kDictionary, 0) != 0) return "no file";
+  std::string out;
+  {
+    lexiform::RecordStream stream(block.get());
+    stream.Start(lexiform::FirstRecordOffset);
+    lexiform::RecordStream::Step step;
+    while ((step = stream.Next()) == lexiform::RecordStream::Step::Record) {
+      const lexiform::DictionaryRecord& r = stream.Record();
+      out += std::to_string(r.Offset) + " " + std::to_string(r.Length) + " " +
+             std::to_string(r.CertainLead) + " " + std::to_string(r.Shared) + " " +
+             std::to_string(r.LeadFromOneLetter) + " ";
+      out.append(r.Word.View());
+      out.append(reinterpret_cast<const char*>(stream.RecordBytes()), r.Length);
+      out += "\n";
+    }
+    const lexiform::ReadOutcome& outcome = stream.Outcome();
+    out += std::to_string(static_cast<int>(step)) + " " + std::to_string(outcome.Error) + " " +
+           std::to_string(stream.Position()) + " " +
+           (outcome.Damaged ? lexiform::DescribeProblem(outcome.Problem) : "");
+  }
+  lexiform::BufClose(block.get());
+  return out;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   lexiform::testing::FakeOs os;
   os.SetFile(kDictionary, lexiform::testing::Bytes(data, data + size));
+
+  const std::string byteByByte = StreamedRecords(1);
+  FUZZ_CHECK(StreamedRecords(static_cast<std::uint16_t>(
+                 lexiform::RecordStream::MaxRecordBytes + size % 64)) == byteByByte);
+  FUZZ_CHECK(StreamedRecords(static_cast<std::uint16_t>(lexiform::DictionaryBlockSize -
+                                                        lexiform::FileBlockHeaderSize)) ==
+             byteByByte);
 
   Run words = RunProgram(lexiform::RunDump, {kDictionary});
   FUZZ_CHECK(words.Exit == 0 || words.Exit == 1);

@@ -1,6 +1,7 @@
 #include "speller/dictionary_words.h"
 
 #include "dictionary/dictionary_format.h"
+#include "dictionary/reader/canonical_word_inline.h"
 #include "dictionary/reader/dictionary_file.h"
 #include "dictionary/reader/index_check.h"
 
@@ -8,7 +9,6 @@ namespace lexiform {
 
 namespace {
 
-constexpr std::uint8_t kLowSevenBits = 0x7F;
 // Room asked for before the first word, enough for the largest word lists
 // without a copy: memory that is never written costs nothing.
 constexpr std::size_t kFirstReserve = 1 << 20;
@@ -16,19 +16,6 @@ constexpr std::size_t kFirstReserve = 1 << 20;
 constexpr std::size_t kTextPerWord = 11;
 
 }  // namespace
-
-std::size_t CanonicalOfReadInto(const std::uint8_t* word, std::size_t length, char* out) {
-  if (length == 1) {
-    out[0] = static_cast<char>(word[0] & kLowSevenBits);
-    return 1;
-  }
-  for (std::size_t i = 0; i < length; ++i) {
-    std::uint8_t byte = word[i];
-    if (byte >= AccentFirst && byte <= AccentLast) byte = static_cast<std::uint8_t>(byte - AccentShift);
-    out[i] = static_cast<char>(byte);
-  }
-  return length;
-}
 
 ReadOutcome LoadDictionaryWords(const std::uint8_t* name, WordSet& words) {
   words = WordSet();
@@ -39,12 +26,13 @@ ReadOutcome LoadDictionaryWords(const std::uint8_t* name, WordSet& words) {
   RecordStream stream(file.Block());
   if (Status status = stream.Start(FirstRecordOffset, true)) return ReadOutcome::Failed(status);
   IndexCheck check(file.Index());
-  char canonical[WordStringCapacity];
+  std::uint8_t canonical[WordStringCapacity];
   RecordStream::Step step;
   while ((step = stream.Next()) == RecordStream::Step::Record) {
     const DictionaryRecord& record = stream.Record();
     check.Note(record);
-    words.Append({canonical, CanonicalOfReadInto(record.Word.Text(), record.Word.Length(), canonical)});
+    const int length = CanonicalOfReadBytes(record.Word.Text(), record.Word.Length(), canonical);
+    words.Append({reinterpret_cast<const char*>(canonical), static_cast<std::size_t>(length)});
   }
   words.Seal();
   ReadOutcome outcome;

@@ -17,9 +17,4 @@ namespace lexiform {
 // success `words` is left empty.
 ReadOutcome LoadDictionaryWords(const std::uint8_t* name, WordSet& words);
 
-// The canonical form of a word as the reader rebuilt it, into `out`
-// (at least the word's length): canonical_word.h's CanonicalOfReadWord
-// without a string.
-std::size_t CanonicalOfReadInto(const std::uint8_t* word, std::size_t length, char* out);
-
 }  // namespace lexiform

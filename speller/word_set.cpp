@@ -1,10 +1,34 @@
 #include "speller/word_set.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdint>
+
 namespace lexiform {
 
 namespace {
 
-constexpr std::size_t kMaxWordBytes = 255;
+// Asks the system to back the untouched block at `block` (`bytes` long)
+// with large pages where it can: a dictionary's words fill some 20 MB at
+// once, and faulting them in a small page at a time, with as many TLB
+// misses while the table is filled, is a fifth of the load's time. Only
+// advice: where it is not taken nothing changes.
+void AdviseLargePages(const void* block, std::size_t bytes) {
+#ifdef MADV_HUGEPAGE
+  const long page = sysconf(_SC_PAGESIZE);
+  if (page <= 0) return;
+  const auto pageBytes = static_cast<std::uintptr_t>(page);
+  const auto start = reinterpret_cast<std::uintptr_t>(block);
+  const std::uintptr_t first = (start + pageBytes - 1) & ~(pageBytes - 1);
+  const std::uintptr_t end = (start + bytes) & ~(pageBytes - 1);
+  if (end > first) madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
+#else
+  (void)block;
+  (void)bytes;
+#endif
+}
+
 constexpr std::size_t kFirstTableSize = 1024;
 // How far ahead of the word being filed the table is fetched into the
 // cache while a dictionary's words are sealed in.
@@ -23,9 +47,15 @@ std::size_t TableSizeFor(std::size_t words) {
 void WordSet::Reserve(std::size_t words, std::size_t textBytes) {
   text_.reserve(textBytes);
   starts_.reserve(words);
+  AdviseLargePages(text_.data(), text_.capacity());
+  AdviseLargePages(starts_.data(), starts_.capacity() * sizeof(std::uint32_t));
 }
 
 void WordSet::Rehash(std::size_t slots) {
+  // A new block, advised before its first byte is written.
+  slots_ = std::vector<std::uint64_t>();
+  slots_.reserve(slots);
+  AdviseLargePages(slots_.data(), slots * sizeof(std::uint64_t));
   slots_.assign(slots, 0);
   mask_ = slots - 1;
   for (std::size_t w = 0; w < sealed_; ++w) {
@@ -35,13 +65,6 @@ void WordSet::Rehash(std::size_t slots) {
     while (slots_[i] != 0) i = (i + 1) & mask_;
     slots_[i] = SlotOf(start, hash);
   }
-}
-
-void WordSet::Append(std::string_view canonical) {
-  if (canonical.empty() || canonical.size() > kMaxWordBytes) return;
-  starts_.push_back(static_cast<std::uint32_t>(text_.size()));
-  text_.push_back(static_cast<char>(canonical.size()));
-  text_.append(canonical.data(), canonical.size());
 }
 
 void WordSet::Seal() {
@@ -73,7 +96,7 @@ void WordSet::Seal() {
 }
 
 bool WordSet::Add(std::string_view canonical) {
-  if (canonical.empty() || canonical.size() > kMaxWordBytes) return false;
+  if (canonical.empty() || canonical.size() > MaxWordBytes) return false;
   if (TableSizeFor(sealed_ + 1) > slots_.size()) Rehash(TableSizeFor(2 * (sealed_ + 1)));
   const std::uint64_t hash = Hash(canonical);
   bool found = false;

@@ -19,6 +19,9 @@ namespace lexiform {
 
 class WordSet {
  public:
+  // The longest word a set holds, in bytes.
+  static constexpr std::size_t MaxWordBytes = 255;
+
   // Room for `words` words and `textBytes` bytes of their text (with a
   // length byte each) to be appended without a copy.
   void Reserve(std::size_t words, std::size_t textBytes);

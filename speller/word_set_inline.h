@@ -1,32 +1,22 @@
-// The look-up path of WordSet, which every checked word takes.
+// The look-up path of WordSet, which every checked word takes, and the
+// appending of a dictionary's words as they are decoded.
 #pragma once
 
 #include <cstring>
 
+#include "dictionary/reader/canonical_hash.h"
+
 namespace lexiform {
 
 inline std::uint64_t WordSet::Hash(std::string_view bytes) {
-  // Eight bytes at a time, each piece mixed in by a multiplication, then a
-  // final mix so that the low bits the table uses and the high bits of the
-  // tag depend on every byte.
-  constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
-  std::uint64_t h = bytes.size() * kMultiplier;
-  std::size_t at = 0;
-  for (; at + 8 <= bytes.size(); at += 8) {
-    std::uint64_t piece;
-    std::memcpy(&piece, bytes.data() + at, 8);
-    h = (h ^ piece) * kMultiplier;
-    h ^= h >> 29;
-  }
-  if (at < bytes.size()) {
-    std::uint64_t piece = 0;
-    std::memcpy(&piece, bytes.data() + at, bytes.size() - at);
-    h = (h ^ piece) * kMultiplier;
-  }
-  h ^= h >> 32;
-  h *= 0xbf58476d1ce4e5b9ull;
-  h ^= h >> 29;
-  return h;
+  return HashCanonical(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+}
+
+inline void WordSet::Append(std::string_view canonical) {
+  if (canonical.empty() || canonical.size() > MaxWordBytes) return;
+  starts_.push_back(static_cast<std::uint32_t>(text_.size()));
+  text_.push_back(static_cast<char>(canonical.size()));
+  text_.append(canonical.data(), canonical.size());
 }
 
 inline bool WordSet::Same(std::uint32_t start, std::string_view bytes) const {

@@ -6,24 +6,17 @@
 #include <cstring>
 
 #include "buffile/buf_navigation.h"
-#include "dictionary/reader/tail_decoder.h"
 
 namespace lexiform {
 
-namespace {
+using namespace record_decoding;
 
-constexpr std::uint8_t kCertainLeadLimit = 2;
-constexpr std::uint8_t kPluralLetter = 's';
-constexpr std::uint8_t kCodeBits = 0x7F;
+namespace {
 
 std::string Hex(std::uint8_t byte) {
   char text[8];
   std::snprintf(text, sizeof text, "0x%02X", byte);
   return text;
-}
-
-std::string TooLong() {
-  return "the word is longer than " + std::to_string(MaxWordLength) + " bytes";
 }
 
 }  // namespace
@@ -36,9 +29,8 @@ std::string DescribeProblem(const DictionaryProblem& problem) {
 }
 
 Status RecordStream::Start(std::uint32_t offset, bool positioned) {
-  slots_[0] = DictionaryRecord{};
-  slots_[1] = DictionaryRecord{};
-  current_ = 0;
+  record_ = DictionaryRecord{};
+  recordBytes_ = bytes_;
   at_ = offset;
   outcome_ = ReadOutcome{};
   if (positioned) {
@@ -53,9 +45,32 @@ Status RecordStream::Start(std::uint32_t offset, bool positioned) {
   return status;
 }
 
-RecordStream::Step RecordStream::Fail(std::string what) {
+RecordStream::Step RecordStream::Fail(Problem problem, int value) {
+  std::string what;
+  switch (problem) {
+    case Problem::NoKindOfRecord:
+      what = "the byte " + Hex(static_cast<std::uint8_t>(value)) + " begins no kind of record";
+      break;
+    case Problem::PrefixTooLong:
+      what = "prefix length " + std::to_string(value) + " is longer than the previous word (" +
+             std::to_string(record_.Word.Length()) + " bytes)";
+      break;
+    case Problem::EmptyWord: what = "the record holds an empty word"; break;
+    case Problem::TooLong:
+      what = "the word is longer than " + std::to_string(MaxWordLength) + " bytes";
+      break;
+  }
   outcome_ = ReadOutcome::Damage(at_, std::move(what));
   return Step::Failed;
+}
+
+// The bytes read are taken, as the byte-by-byte path takes them.
+RecordStream::Step RecordStream::FailBuffered(int taken, Problem problem, int value) {
+  std::memcpy(bytes_, cursor_.Next(), static_cast<std::size_t>(taken));
+  taken_ = taken;
+  recordBytes_ = bytes_;
+  cursor_.Take(taken);
+  return Fail(problem, value);
 }
 
 bool RecordStream::ByteFromBlock(std::uint8_t& byte, bool first) {
@@ -81,43 +96,39 @@ bool RecordStream::Append(const std::uint8_t* bytes, int count, bool overlaps) {
   if (length_ + count > MaxWordLength) return false;
   for (int i = 0; i < count; ++i) {
     word_[length_++] = bytes[i];
-    if (certainRun_ && !overlaps && certain_ < kCertainLeadLimit) ++certain_;
+    if (certainRun_ && !overlaps && certain_ < CertainLeadLimit) ++certain_;
   }
   if (overlaps) certainRun_ = false;
   return true;
 }
 
+// The word is rebuilt over the previous one, whose first `prefix` bytes
+// it keeps.
 RecordStream::Step RecordStream::DecodeFrontCoded(std::uint8_t prefix) {
-  const DictionaryRecord& prev = slots_[current_];
-  if (prefix > prev.Word.Length()) {
-    return Fail("prefix length " + std::to_string(prefix) +
-                " is longer than the previous word (" + std::to_string(prev.Word.Length()) +
-                " bytes)");
-  }
+  if (prefix > record_.Word.Length()) return Fail(Problem::PrefixTooLong, prefix);
   // The shared bytes are certain as far as the previous word's were.
-  std::memcpy(word_, prev.Word.Text(), prefix);
   length_ = prefix;
-  certain_ = std::min(prev.CertainLead, prefix);
+  certain_ = std::min(record_.CertainLead, prefix);
   certainRun_ = certain_ == prefix;
   std::uint8_t byte = 0;
   if (!Byte(byte, false)) return Step::Failed;
   if (byte == EndOfWordFlag) {
-    if (length_ == 0) return Fail("the record holds an empty word");
+    if (length_ == 0) return Fail(Problem::EmptyWord);
     return Step::Record;
   }
   for (;;) {
-    CodeMeaning meaning = MeaningOfTailCode(byte & kCodeBits);
-    if (!Append(meaning.Bytes, meaning.Count, meaning.Overlaps)) return Fail(TooLong());
+    const CodeMeaning& meaning = MeaningOfTailCode(byte);
+    if (!Append(meaning.Bytes, meaning.Count, meaning.Overlaps)) return Fail(Problem::TooLong);
     if (byte & EndOfWordFlag) return Step::Record;
     if (!Byte(byte, false)) return Step::Failed;
   }
 }
 
-RecordStream::Step RecordStream::Next() {
+RecordStream::Step RecordStream::NextByteByByte() {
   if (!outcome_.Ok()) return Step::Failed;
-  const DictionaryRecord& prev = slots_[current_];
-  DictionaryRecord& record = slots_[current_ ^ 1];
+  DictionaryRecord& record = record_;
   word_ = record.Word.Text();
+  recordBytes_ = bytes_;
   taken_ = 0;
   length_ = 0;
   certain_ = 0;
@@ -129,27 +140,26 @@ RecordStream::Step RecordStream::Next() {
   }
   if (!Byte(first, true)) return outcome_.Ok() ? Step::End : Step::Failed;
   std::uint8_t shared = 0;
-  bool leadFromOneLetter = prev.LeadFromOneLetter;
+  bool leadFromOneLetter = record.LeadFromOneLetter;
   if (first >= SingleLetterFlag) {
     leadFromOneLetter = true;
     word_[0] = LetterOfSingleRecord(first);
     length_ = 1;
     certain_ = SingleRecordOverlaps(first) ? 0 : 1;
   } else if (first == PluralRecord) {
-    std::uint8_t prevLength = prev.Word.Length();
-    if (!Append(prev.Word.Text(), prevLength, false) || !Append(&kPluralLetter, 1, false)) {
-      return Fail(TooLong());
-    }
+    const std::uint8_t previousLength = record.Word.Length();
+    length_ = previousLength;
+    if (!Append(&PluralLetter, 1, false)) return Fail(Problem::TooLong);
     // The previous word's certain bytes, and the "s" when all of them are.
-    certain_ = std::min(prev.CertainLead, prevLength);
-    if (certain_ == prevLength && certain_ < kCertainLeadLimit) ++certain_;
-    shared = prevLength;
+    certain_ = std::min(record.CertainLead, previousLength);
+    if (certain_ == previousLength && certain_ < CertainLeadLimit) ++certain_;
+    shared = previousLength;
   } else if (first <= MaxPrefixLength) {
     shared = first;
     leadFromOneLetter = leadFromOneLetter && first > 0;
     if (Step step = DecodeFrontCoded(first); step != Step::Record) return step;
   } else {
-    return Fail("the byte " + Hex(first) + " begins no kind of record");
+    return Fail(Problem::NoKindOfRecord, first);
   }
   record.Offset = static_cast<std::uint32_t>(at_);
   record.Length = static_cast<std::uint8_t>(taken_);
@@ -157,7 +167,6 @@ RecordStream::Step RecordStream::Next() {
   record.CertainLead = certain_;
   record.Shared = shared;
   record.LeadFromOneLetter = leadFromOneLetter;
-  current_ ^= 1;
   at_ += static_cast<std::uint64_t>(taken_);
   return Step::Record;
 }

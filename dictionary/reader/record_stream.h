@@ -1,7 +1,7 @@
 // The records of a dictionary read one after another: the inverse of the
 // compiler, from any record offset, through the buffered file facility.
-// Only the record being read and the word before it are held, so memory
-// does not grow with the file.
+// Only the record read last is held, and the next one is rebuilt over it,
+// so memory does not grow with the file.
 //
 // Words come back in the compiler's input form: where a code could stand
 // for an accented byte or for something else, the accented byte 0x80 to
@@ -12,8 +12,13 @@
 // dictionary exactly when their canonical forms are equal.
 //
 // A damaged record is reported with its file offset and what is wrong
-// there; no byte past a word's 30 is ever touched, and a file that goes on
-// past the 32-bit offsets of the index is damaged.
+// there; no word grows past its 30 bytes, and a file that goes on past the
+// 32-bit offsets of the index is damaged.
+//
+// A record whose bytes are all buffered is decoded from the block's buffer
+// in place (record_stream_inline.h); one that may reach past them, and the
+// end of the file, byte by byte through the facility. Both give the same
+// records and the same damage.
 #pragma once
 
 #include <cstdint>
@@ -90,33 +95,51 @@ class RecordStream {
   enum class Step { Record, End, Failed };
   // Reads the next record: Record (then Record() is it), End at the end of
   // the file, or Failed with Outcome() telling the damage or the read
-  // error.
-  Step Next();
-  const DictionaryRecord& Record() const { return slots_[current_]; }
+  // error. After Failed, Record() holds no record.
+  inline Step Next();
+  const DictionaryRecord& Record() const { return record_; }
 
   // The offset of the next record.
   std::uint64_t Position() const { return at_; }
-  // The bytes of the record Next gave last.
-  const std::uint8_t* RecordBytes() const { return bytes_; }
+  // The bytes of the record Next gave last, valid until the next call.
+  const std::uint8_t* RecordBytes() const { return recordBytes_; }
   const ReadOutcome& Outcome() const { return outcome_; }
 
+  // The most bytes a record can take: its first byte, then one tail byte
+  // for each byte of the word at most (every code stands for one byte or
+  // more), with room to spare.
+  static constexpr int MaxRecordBytes = 1 + 2 * MaxWordLength;
+
  private:
+  enum class Problem { NoKindOfRecord, PrefixTooLong, EmptyWord, TooLong };
+
+  // Next where MaxRecordBytes are buffered: the record decoded from the
+  // buffer in place, without a call per byte.
+  inline Step NextBuffered();
+  // Next one byte at a time, through the facility where the buffered
+  // bytes end: the plain form the buffered one is held against.
+  Step NextByteByByte();
   // One byte of the record; false at the end of the file or on an error,
   // which then stands in outcome_. The buffered bytes are taken inline.
   inline bool Byte(std::uint8_t& byte, bool first);
   bool ByteFromBlock(std::uint8_t& byte, bool first);
-  Step Fail(std::string what);
+  // Damage at the record being read; `value` is the byte or the prefix
+  // length the problem is about.
+  Step Fail(Problem problem, int value = 0);
+  // The buffered path's damage, after `taken` bytes of the record.
+  Step FailBuffered(int taken, Problem problem, int value = 0);
   bool Append(const std::uint8_t* bytes, int count, bool overlaps);
   Step DecodeFrontCoded(std::uint8_t prefix);
 
   FileBlock* block_;
   ReadCursor cursor_;
   std::uint64_t at_ = 0;  // offset of the record being read
-  int taken_ = 0;         // bytes of it read so far
-  std::uint8_t bytes_[1 + 2 * MaxWordLength] = {};
-  // The record read last and the one being read, which is rebuilt from it.
-  DictionaryRecord slots_[2];
-  int current_ = 0;
+  int taken_ = 0;         // bytes of it read so far, byte by byte
+  std::uint8_t bytes_[MaxRecordBytes] = {};
+  const std::uint8_t* recordBytes_ = bytes_;
+  // The record read last, which the next one is rebuilt over in place:
+  // the bytes it shares with the one before stay where they are.
+  DictionaryRecord record_;
   std::uint8_t* word_ = nullptr;  // the text of the word being rebuilt
   int length_ = 0;
   std::uint8_t certain_ = 0;

@@ -9,6 +9,10 @@
 // the dump of a list with accented words equal to the list. Each meaning
 // also says whether the compiler could have written the same code for
 // different bytes of a word, which the index check needs to know.
+//
+// This header is the contract; the table of meanings, which the reader
+// looks up for every tail byte, is in tail_decoder_inline.h, which it
+// includes at its end.
 #pragma once
 
 #include <cstdint>
@@ -29,11 +33,13 @@ struct CodeMeaning {
   bool Overlaps;
 };
 
-// `code` is a tail byte with the end-of-word flag taken off (below 0x80).
-CodeMeaning MeaningOfTailCode(std::uint8_t code);
+// `code` is a tail byte; its end-of-word flag is not looked at.
+constexpr const CodeMeaning& MeaningOfTailCode(std::uint8_t code);
 
 // False only where the record cannot stand for any other byte: the letters
 // a to z (taken to be letters, not the bytes 0xE1 to 0xFA) and 0xC1 to 0xDA.
-bool SingleRecordOverlaps(std::uint8_t record);
+constexpr bool SingleRecordOverlaps(std::uint8_t record);
 
 }  // namespace lexiform
+
+#include "dictionary/reader/tail_decoder_inline.h"

@@ -4,9 +4,11 @@
 #include <array>
 #include <bit>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "dictionary/accent_fold.h"
+#include "dictionary/reader/canonical_hash.h"
 #include "dictionary/reader/canonical_word.h"
 #include "dictionary/reader/canonical_word_inline.h"
 
@@ -17,9 +19,6 @@ namespace {
 // Each column of a row is where the search of some words starts.
 using ColumnMask = std::uint32_t;
 static_assert(IndexLetters <= 32);
-
-constexpr std::uint64_t kHashBasis = 1469598103934665603ull;
-constexpr std::uint64_t kHashPrime = 1099511628211ull;
 
 // Room for a canonical form: a WordString's, though a rebuilt word has at
 // most 30 bytes.
@@ -46,80 +45,89 @@ int OtherCanonical(const DictionaryRecord& record, std::uint8_t* canonical) {
 }
 
 std::uint64_t Hash(const std::uint8_t* bytes, std::size_t length) {
-  std::uint64_t hash = kHashBasis ^ length;
-  for (std::size_t i = 0; i < length; ++i) hash = (hash ^ bytes[i]) * kHashPrime;
-  return hash;
+  return HashCanonical(bytes, length);
 }
 
-std::uint64_t Hash(const std::string& text) {
-  return Hash(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
-}
-
-// The words of one search by canonical form: each distinct form is a
-// group of the words that share it, found by one probe of an open table.
+// The words of one search by canonical form: each distinct form has a
+// slot of an open table, with the high half of its hash so that most
+// records that are no word of the search are told without reading the
+// batch, and the words that share it (a batch may hold a word many times)
+// are chained from there. The table's memory is kept from one search to
+// the next.
 class WordTable {
  public:
-  WordTable(std::span<LookupWord> words, std::span<const std::uint32_t> sorted)
-      : words_(words), sorted_(sorted) {
-    for (std::size_t i = 0; i < sorted.size(); ++i) {
-      if (i == 0 || words[sorted[i]].Canonical != words[sorted[i - 1]].Canonical) {
-        groups_.push_back(static_cast<std::uint32_t>(i));
-      }
-    }
-    groups_.push_back(static_cast<std::uint32_t>(sorted.size()));
-    std::size_t size = std::bit_ceil(2 * groups_.size());
+  explicit WordTable(LookupBatch& batch) : batch_(batch) {}
+
+  void Fill(std::span<const LookupBatch::WordId> words) {
+    words_ = words;
+    const std::size_t size = std::max(kSmallestTable, std::bit_ceil(2 * words.size()));
     slots_.assign(size, 0);
+    next_.assign(words.size(), kNoWord);
     mask_ = size - 1;
-    for (std::uint32_t g = 0; g + 1 < groups_.size(); ++g) {
-      std::size_t slot = Hash(Key(g)) & mask_;
-      while (slots_[slot] != 0) slot = (slot + 1) & mask_;
-      slots_[slot] = g + 1;
-    }
-    unfound_ = groups_.size() - 1;
-  }
-
-  // The group of the words whose canonical form is the `length` bytes at
-  // `canonical`, or -1.
-  int Find(const std::uint8_t* canonical, int length) const {
-    auto size = static_cast<std::size_t>(length);
-    for (std::size_t slot = Hash(canonical, size) & mask_; slots_[slot] != 0;
-         slot = (slot + 1) & mask_) {
-      auto g = static_cast<int>(slots_[slot] - 1);
-      const std::string& key = Key(static_cast<std::uint32_t>(g));
-      if (key.size() == size && key.compare(0, size, reinterpret_cast<const char*>(canonical),
-                                            size) == 0) {
-        return g;
+    for (std::uint32_t at = 0; at < words.size(); ++at) {
+      const std::string_view key = batch_.Canonical(words[at]);
+      const auto* bytes = reinterpret_cast<const std::uint8_t*>(key.data());
+      const std::uint64_t hash = Hash(bytes, key.size());
+      const std::size_t slot = Probe(bytes, key.size(), hash);
+      if (slots_[slot] != 0) {
+        // The same form as an earlier word: the words after the first of
+        // it follow that one.
+        const auto first = static_cast<std::uint32_t>(slots_[slot]) - 1;
+        next_[at] = next_[first];
+        next_[first] = at;
+      } else {
+        slots_[slot] = (hash & kTagMask) | (static_cast<std::uint64_t>(at) + 1);
       }
     }
-    return -1;
+    unfound_ = words.size();
   }
 
-  template <typename Visit>
-  void ForEachWord(int group, Visit visit) {
-    auto g = static_cast<std::uint32_t>(group);
-    for (std::uint32_t i = groups_[g]; i < groups_[g + 1]; ++i) visit(words_[sorted_[i]]);
-  }
+  // How many words of the search are not found yet.
+  std::size_t Unfound() const { return unfound_; }
 
-  // How many words the table holds.
-  std::size_t Size() const { return sorted_.size(); }
-
-  // Marks the words of `canonical` found; false once every word is.
-  bool MarkFound(const std::uint8_t* canonical, int length) {
-    int g = Find(canonical, length);
-    if (g >= 0 && !words_[sorted_[groups_[static_cast<std::uint32_t>(g)]]].Found) {
-      ForEachWord(g, [](LookupWord& word) { word.Found = true; });
-      --unfound_;
+  // Marks found the words whose canonical form is the `length` bytes at
+  // `canonical` and that `wanted` takes; false once every word is found.
+  template <typename Wanted>
+  bool MarkFound(const std::uint8_t* canonical, int length, Wanted wanted) {
+    const auto size = static_cast<std::size_t>(length);
+    const std::uint64_t entry = slots_[Probe(canonical, size, Hash(canonical, size))];
+    if (entry == 0) return unfound_ != 0;
+    for (auto at = static_cast<std::uint32_t>(entry) - 1; at != kNoWord; at = next_[at]) {
+      const LookupBatch::WordId w = words_[at];
+      if (!batch_.Found(w) && wanted(w)) {
+        batch_.MarkFound(w);
+        --unfound_;
+      }
     }
     return unfound_ != 0;
   }
 
- private:
-  const std::string& Key(std::uint32_t g) const { return words_[sorted_[groups_[g]]].Canonical; }
+  bool MarkFound(const std::uint8_t* canonical, int length) {
+    return MarkFound(canonical, length, [](LookupBatch::WordId) { return true; });
+  }
 
-  std::span<LookupWord> words_;
-  std::span<const std::uint32_t> sorted_;
-  std::vector<std::uint32_t> groups_;  // first position in sorted_ of each group, then the end
-  std::vector<std::uint32_t> slots_;   // group + 1, or 0 for an empty slot
+ private:
+  static constexpr std::uint64_t kTagMask = 0xFFFFFFFF00000000ull;
+  static constexpr std::size_t kSmallestTable = 16;
+  static constexpr std::uint32_t kNoWord = 0xFFFFFFFF;
+
+  // The slot of the form `bytes` (`length` bytes, hash `hash`), or the
+  // free slot where it would go.
+  std::size_t Probe(const std::uint8_t* bytes, std::size_t length, std::uint64_t hash) const {
+    for (std::size_t slot = hash & mask_;; slot = (slot + 1) & mask_) {
+      const std::uint64_t entry = slots_[slot];
+      if (entry == 0) return slot;
+      if (((entry ^ hash) & kTagMask) != 0) continue;
+      const std::string_view key =
+          batch_.Canonical(words_[static_cast<std::uint32_t>(entry) - 1]);
+      if (key.size() == length && std::memcmp(key.data(), bytes, length) == 0) return slot;
+    }
+  }
+
+  LookupBatch& batch_;
+  std::span<const LookupBatch::WordId> words_;  // the batch's positions of the words searched
+  std::vector<std::uint64_t> slots_;      // tag and place in words_ + 1, or 0 for a free slot
+  std::vector<std::uint32_t> next_;       // the next word of the same form, by place in words_
   std::size_t mask_ = 0;
   std::size_t unfound_ = 0;
 };
@@ -159,9 +167,10 @@ ReadOutcome Scan(DictionaryFile& file, WordTable& table) {
   return step == RecordStream::Step::End ? ReadOutcome{} : stream.Outcome();
 }
 
-// Row `row` for the words of `table` (all of that row), which start at
-// the columns of `wanted`.
-ReadOutcome SearchRow(DictionaryFile& file, std::uint8_t row, WordTable& table, ColumnMask wanted) {
+// Row `row` for the words of `table` (all of that row, in `batch`), which
+// start at the columns of `wanted`.
+ReadOutcome SearchRow(DictionaryFile& file, std::uint8_t row, const LookupBatch& batch,
+                      WordTable& table, ColumnMask wanted) {
   const PairIndex& index = file.Index();
   const std::uint32_t first = index.Get(row, FirstIndexLetter);
   if (first == 0) return {};  // the row never opened
@@ -185,7 +194,6 @@ ReadOutcome SearchRow(DictionaryFile& file, std::uint8_t row, WordTable& table, 
   std::uint8_t canonical[kCanonicalRoom];
   ColumnMask live = 0;
   int next = 0;
-  std::size_t unfound = table.Size();
   for (bool firstRecord = true;; firstRecord = false) {
     RecordStream::Step step = stream.Next();
     const DictionaryRecord& record = stream.Record();
@@ -209,34 +217,40 @@ ReadOutcome SearchRow(DictionaryFile& file, std::uint8_t row, WordTable& table, 
     std::uint8_t lead = AccentFold(record.Word[0]);
     if (!firstRecord && record.CertainLead > 0 && lead != row && IsIndexLetter(lead)) return {};
     if (live == 0) continue;
-    auto mark = [live, &unfound](LookupWord& word) {
-      if (!word.Found && (live >> word.Column & 1)) {
-        word.Found = true;
-        --unfound;
-      }
+    const auto wantedHere = [&batch, live](LookupBatch::WordId w) {
+      return (live >> batch.Column(w) & 1) != 0;
     };
-    if (int group = table.Find(canonical, CanonicalOfRecord(record.Word, canonical)); group >= 0) {
-      table.ForEachWord(group, mark);
-    }
+    table.MarkFound(canonical, CanonicalOfRecord(record.Word, canonical), wantedHere);
     if (int other = OtherCanonical(record, canonical); other != 0) {
-      if (int group = table.Find(canonical, other); group >= 0) table.ForEachWord(group, mark);
+      table.MarkFound(canonical, other, wantedHere);
     }
-    if (unfound == 0) return {};
+    if (table.Unfound() == 0) return {};
   }
 }
 
-// The positions of the words that can be in a dictionary, by row and then
-// canonical form.
-std::vector<std::uint32_t> SortedWords(std::span<const LookupWord> words) {
-  std::vector<std::uint32_t> sorted;
-  for (std::size_t i = 0; i < words.size(); ++i) {
-    if (!words[i].Canonical.empty() && !words[i].Found) sorted.push_back(static_cast<std::uint32_t>(i));
+// The most words one search of a row takes: a row that more words of a
+// batch start in is searched again for the rest, so that the table of a
+// search stays within about 640 KiB whatever the batch holds.
+constexpr std::size_t kMostWordsPerSearch = std::size_t{1} << 15;
+
+// The words of `batch` still to be looked for (found words and words no
+// dictionary can hold are left out), by row: the words that have no row
+// first, then rows a to z, each in batch order.
+std::vector<LookupBatch::WordId> WordsByRow(const LookupBatch& batch) {
+  constexpr std::size_t kRows = 256;
+  std::array<std::uint32_t, kRows + 1> firsts{};
+  const auto searched = [&batch](LookupBatch::WordId id) {
+    return !batch.Found(id) && !batch.Canonical(id).empty();
+  };
+  for (auto id = batch.First(); id != batch.End(); id = batch.Next(id)) {
+    if (searched(id)) ++firsts[batch.Row(id) + 1];
   }
-  std::sort(sorted.begin(), sorted.end(), [&](std::uint32_t a, std::uint32_t b) {
-    if (words[a].Row != words[b].Row) return words[a].Row < words[b].Row;
-    return words[a].Canonical < words[b].Canonical;
-  });
-  return sorted;
+  for (std::size_t row = 0; row < kRows; ++row) firsts[row + 1] += firsts[row];
+  std::vector<LookupBatch::WordId> byRow(firsts[kRows]);
+  for (auto id = batch.First(); id != batch.End(); id = batch.Next(id)) {
+    if (searched(id)) byRow[firsts[batch.Row(id)]++] = id;
+  }
+  return byRow;
 }
 
 }  // namespace
@@ -257,34 +271,65 @@ LookupWord PrepareLookup(std::string_view word) {
   return out;
 }
 
-ReadOutcome LookUpThroughIndex(DictionaryFile& file, std::span<LookupWord> words) {
-  std::vector<std::uint32_t> sorted = SortedWords(words);
+ReadOutcome LookUpThroughIndex(DictionaryFile& file, LookupBatch& batch) {
+  const std::vector<LookupBatch::WordId> byRow = WordsByRow(batch);
+  WordTable table(batch);
   std::size_t runStart = 0;
-  while (runStart < sorted.size()) {
-    std::uint8_t row = words[sorted[runStart]].Row;
+  while (runStart < byRow.size()) {
+    const std::uint8_t row = batch.Row(byRow[runStart]);
     std::size_t runEnd = runStart;
     ColumnMask wanted = 0;
-    while (runEnd < sorted.size() && words[sorted[runEnd]].Row == row) {
-      wanted |= ColumnMask{1} << words[sorted[runEnd]].Column;
+    while (runEnd < byRow.size() && batch.Row(byRow[runEnd]) == row &&
+           runEnd - runStart < kMostWordsPerSearch) {
+      wanted |= ColumnMask{1} << batch.Column(byRow[runEnd]);
       ++runEnd;
     }
-    std::span<const std::uint32_t> run(sorted.data() + runStart, runEnd - runStart);
-    WordTable table(words, run);
-    ReadOutcome outcome = row == 0 ? Scan(file, table) : SearchRow(file, row, table, wanted);
+    table.Fill({byRow.data() + runStart, runEnd - runStart});
+    ReadOutcome outcome =
+        row == 0 ? Scan(file, table) : SearchRow(file, row, batch, table, wanted);
     if (!outcome.Ok()) return outcome;
     runStart = runEnd;
   }
   return {};
 }
 
+ReadOutcome LookUpByScan(DictionaryFile& file, LookupBatch& batch) {
+  const std::vector<LookupBatch::WordId> words = WordsByRow(batch);
+  WordTable table(batch);
+  for (std::size_t start = 0; start < words.size(); start += kMostWordsPerSearch) {
+    table.Fill({words.data() + start, std::min(kMostWordsPerSearch, words.size() - start)});
+    if (ReadOutcome outcome = Scan(file, table); !outcome.Ok()) return outcome;
+  }
+  return {};
+}
+
+namespace {
+
+// The words of `words` as a batch, searched by `search`, their answers
+// copied back.
+template <typename Search>
+ReadOutcome LookUpWords(DictionaryFile& file, std::span<LookupWord> words, Search search) {
+  LookupBatch batch;
+  for (const LookupWord& word : words) batch.Add(word);
+  ReadOutcome outcome = search(file, batch);
+  auto id = batch.First();
+  for (LookupWord& word : words) {
+    word.Found = batch.Found(id);
+    id = batch.Next(id);
+  }
+  return outcome;
+}
+
+}  // namespace
+
+ReadOutcome LookUpThroughIndex(DictionaryFile& file, std::span<LookupWord> words) {
+  return LookUpWords(file, words,
+                     [](DictionaryFile& f, LookupBatch& b) { return LookUpThroughIndex(f, b); });
+}
+
 ReadOutcome LookUpByScan(DictionaryFile& file, std::span<LookupWord> words) {
-  std::vector<std::uint32_t> sorted = SortedWords(words);
-  std::sort(sorted.begin(), sorted.end(), [&](std::uint32_t a, std::uint32_t b) {
-    return words[a].Canonical < words[b].Canonical;
-  });
-  if (sorted.empty()) return {};
-  WordTable table(words, sorted);
-  return Scan(file, table);
+  return LookUpWords(file, words,
+                     [](DictionaryFile& f, LookupBatch& b) { return LookUpByScan(f, b); });
 }
 
 }  // namespace lexiform

@@ -1,7 +1,8 @@
 // Looking words up in a dictionary file: through the index, as the
 // editor's spelling checker does, or by reading every record. Many words
-// are looked up together: the records each row needs are read once for all
-// of them, and a word matches by one hash look-up per record read.
+// are looked up together (lookup_batch.h): the records each row needs are
+// read once for all of them, and a word matches by one hash look-up per
+// record read.
 //
 // Through the index, the folded first byte of the word picks its row x and
 // the folded second byte its column (column a for a one-letter word and
@@ -29,6 +30,7 @@
 #include <string_view>
 
 #include "dictionary/reader/dictionary_file.h"
+#include "dictionary/reader/lookup_batch.h"
 
 namespace lexiform {
 
@@ -46,8 +48,13 @@ struct LookupWord {
 // `word` is in code page 437, lower-cased (A to Z); any length.
 LookupWord PrepareLookup(std::string_view word);
 
-// Set Found of each word. A damaged record met on the way, or a read
-// error, ends the search with that outcome.
+// Marks found each word of `batch` that is in the dictionary (words found
+// already are not looked for again). A damaged record met on the way, or a
+// read error, ends the search with that outcome.
+ReadOutcome LookUpThroughIndex(DictionaryFile& file, LookupBatch& batch);
+ReadOutcome LookUpByScan(DictionaryFile& file, LookupBatch& batch);
+
+// The same for words prepared one by one: sets Found of each.
 ReadOutcome LookUpThroughIndex(DictionaryFile& file, std::span<LookupWord> words);
 ReadOutcome LookUpByScan(DictionaryFile& file, std::span<LookupWord> words);
 

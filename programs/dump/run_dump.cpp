@@ -11,6 +11,7 @@
 #include "dictionary/reader/dictionary_file.h"
 #include "dictionary/reader/index_check.h"
 #include "dictionary/reader/record_stream.h"
+#include "buffile/byte_vector.h"
 #include "buffile/file_name.h"
 #include "buffile/os_services.h"
 #include "cli/argument_scan.h"
@@ -68,7 +69,7 @@ std::string HexBytes(const std::uint8_t* bytes, int count) {
 }
 
 // The UTF-8 form of every code page 437 byte, worked out once: the dump
-// writes it for every byte of every word.
+// writes it for every byte of every word, all MaxUtf8Length bytes at once.
 struct Utf8Form {
   char Bytes[MaxUtf8Length];
   std::uint8_t Length;
@@ -87,16 +88,52 @@ const std::array<Utf8Form, 256>& Utf8Forms() {
   return table;
 }
 
-// `word` in UTF-8 in `out`, which holds MaxWordLength * MaxUtf8Length bytes.
-std::string_view InUtf8(WordBytes word, char* out) {
-  const std::array<Utf8Form, 256>& forms = Utf8Forms();
-  std::size_t length = 0;
-  for (std::uint8_t byte : word) {
-    const Utf8Form& form = forms[byte];
-    std::memcpy(out + length, form.Bytes, form.Length);
-    length += form.Length;
+static_assert(LineOutput::MaxRoomLine >= MaxWordLength * MaxUtf8Length);
+
+// A word's room: the MaxWordLength bytes a ShownWord's bytes lie in, as
+// two vectors (bytes 0 to 15 and 14 to 29), and which of the word's bytes
+// are 0x80 or above.
+struct WordVectors {
+  static constexpr int kSecondAt = MaxWordLength - ByteVectorSize;
+  static_assert(kSecondAt > 0 && kSecondAt < ByteVectorSize);
+
+  explicit WordVectors(const std::uint8_t* bytes, std::uint8_t length)
+      : First(byte_vector::Load(bytes)), Second(byte_vector::Load(bytes + kSecondAt)),
+        NonAscii((byte_vector::HighBits(First) | byte_vector::HighBits(Second) << kSecondAt) &
+                 LowBits(length)) {}
+  // The room at `out`.
+  void Put(char* out) const {
+    auto* to = reinterpret_cast<std::uint8_t*>(out);
+    byte_vector::Store(to, First);
+    byte_vector::Store(to + kSecondAt, Second);
   }
-  return {out, length};
+
+  ByteVector First;
+  ByteVector Second;
+  std::uint32_t NonAscii;
+};
+
+// The word's bytes as they are, at `out`; returns the end.
+char* PutWord(const std::uint8_t* bytes, std::uint8_t length, char* out) {
+  WordVectors(bytes, length).Put(out);
+  return out + length;
+}
+
+// The word in UTF-8 at `out`; returns the end. A word of ASCII bytes only
+// is its own UTF-8 form.
+char* PutUtf8Word(const std::array<Utf8Form, 256>& forms, const std::uint8_t* bytes,
+                  std::uint8_t length, char* out) {
+  const WordVectors word(bytes, length);
+  if (word.NonAscii == 0) {
+    word.Put(out);
+    return out + length;
+  }
+  for (std::uint8_t i = 0; i < length; ++i) {
+    const Utf8Form& form = forms[bytes[i]];
+    std::memcpy(out, form.Bytes, MaxUtf8Length);
+    out += form.Length;
+  }
+  return out;
 }
 
 std::string_view AsText(WordBytes word) {
@@ -185,13 +222,15 @@ int Dump::Walk() {
   // --index: the words of the records the entries name.
   std::map<std::uint32_t, WordString> named;
   ToldDigits told(file_.Index());
-  char utf8[MaxWordLength * MaxUtf8Length];
+  const std::array<Utf8Form, 256>& utf8 = Utf8Forms();
   auto show = [&](std::span<const ShownWord> words) {
     for (const ShownWord& shown : words) {
       const WordBytes word = shown.Word();
       switch (mode_) {
-        case Mode::Words: out_.Line(AsText(word)); break;
-        case Mode::Utf8Words: out_.Line(InUtf8(word, utf8)); break;
+        case Mode::Words: out_.EndLine(PutWord(shown.Bytes, shown.Length, out_.LineRoom())); break;
+        case Mode::Utf8Words:
+          out_.EndLine(PutUtf8Word(utf8, shown.Bytes, shown.Length, out_.LineRoom()));
+          break;
         case Mode::Records:
           out_.Line(std::to_string(shown.Offset) + "  " +
                     HexBytes(shown.Record, shown.RecordLength) + "  " +

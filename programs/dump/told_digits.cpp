@@ -136,29 +136,30 @@ void ToldDigits::NoteOrder(int shared) {
 void ToldDigits::Build(const DictionaryRecord& record) {
   length_ = record.Word.Length();
   const int shared = record.Shared;
-  // The reader's word, then the shared bytes the previous word has other
-  // than the reader's: up to sameAsRead_ they are the reader's too.
-  static_assert(WordStringCapacity >= MaxWordLength);
-  std::memcpy(word_, record.Word.Text(), MaxWordLength);
-  int same = MaxWordLength;
-  if (shared > sameAsRead_) {
-    std::memcpy(word_ + sameAsRead_, previous_ + sameAsRead_,
-                static_cast<std::size_t>(shared - sameAsRead_));
-    same = sameAsRead_;
+  // The shared bytes are the previous word's as it stands, and the rest
+  // the reader's. Up to sameAsRead_ the previous word is the reader's, so
+  // only the shared bytes from there on can differ from the reader's.
+  static_assert(sizeof slots_[0] == MaxWordLength);
+  std::memcpy(word_, previous_, MaxWordLength);
+  const std::uint8_t* read = record.Word.Text();
+  bool sharesCodes = false;
+  for (int at = shared; at < length_; ++at) {
+    word_[at] = read[at];
+    sharesCodes |= SharesItsCode(read[at]);
   }
-  wordSameAsRead_ = same;
+  wordSameAsRead_ = shared > sameAsRead_ ? sameAsRead_ : MaxWordLength;
   // A single-letter record's byte is no tail code.
   const bool singleLetter = record.Length == 1 && shared == 0;
   if (firstShared_ >= shared) firstShared_ = MaxWordLength;
   guess_ = MaxWordLength;
   toldByPrevious_ = false;
-  if (singleLetter) return;
+  if (singleLetter || !sharesCodes) return;
   for (int at = shared; at < length_; ++at) {
-    if (!SharesItsCode(word_[at])) continue;
+    if (!SharesItsCode(word_[at])) [[likely]] continue;
     if (firstShared_ > at) firstShared_ = at;
-    const std::uint8_t read = word_[at];
+    const std::uint8_t byte = word_[at];
     word_[at] = Decide(record, at, shared);
-    if (word_[at] != read && wordSameAsRead_ > at) wordSameAsRead_ = at;
+    if (word_[at] != byte && wordSameAsRead_ > at) wordSameAsRead_ = at;
   }
 }
 

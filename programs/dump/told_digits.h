@@ -46,7 +46,8 @@
 namespace lexiform {
 
 // A record with its word as the dump prints it; the bytes are the
-// ToldDigits' own or the stream's, valid until the next call.
+// ToldDigits' own or the stream's, valid until the next call. The word's
+// Bytes lie in room for MaxWordLength bytes, which may be read whole.
 struct ShownWord {
   std::uint32_t Offset;
   std::uint8_t RecordLength;

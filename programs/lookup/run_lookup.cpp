@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,8 +34,15 @@ constexpr char kStandardOutputName[] = "standard output";
 constexpr char kInputIsOutput[] =
     "is also standard output, whose answers would be read back as words; write them to "
     "another file";
-// Words looked up together: the rows they need are read once for all.
-constexpr std::size_t kBatchWords = 8192;
+// Words looked up together: the rows they need are read once for all, so
+// a batch is as large as memory allows. A batch ends at this many words,
+// or when the bytes its words hold (the canonical forms, and the words as
+// given where they differ) reach kBatchBytes: about 2.5 MiB in all with
+// the positions and the tables of a search.
+constexpr std::size_t kBatchWords = std::size_t{1} << 17;
+constexpr std::size_t kBatchBytes = std::size_t{3} << 19;
+// What one word may add to the batch's text past kBatchBytes.
+constexpr std::size_t kWordBytesMost = 64;
 // Each batch of words goes back through the dictionary.
 constexpr char kNotRepositionable[] =
     "is a pipe or FIFO, which can be read only once; a lookup goes back through the "
@@ -99,10 +108,12 @@ class Lookup {
   TextEncoding encoding_;
   LineOutput out_;
   DictionaryFile file_;
-  std::vector<LookupWord> batch_;
-  // The words as given, one after another, and where each ends.
+  LookupBatch batch_;
+  // The words as given where they differ from their canonical forms (most
+  // do not): a 32-bit length and the bytes, in batch order, with a bit
+  // per word of the batch that says which.
   std::string texts_;
-  std::vector<std::size_t> ends_;
+  std::vector<bool> kept_;
   bool allFound_ = true;
   bool toldUnrepresentable_ = false;
   int failure_ = 0;
@@ -170,6 +181,7 @@ int Lookup::RefuseDictionaryAsInput() {
 }
 
 bool Lookup::FromInput() {
+  batch_.Reserve(kBatchBytes + kWordBytesMost);
   InputLines lines(io_);
   std::string line;
   while (lines.Next(line)) {
@@ -194,17 +206,25 @@ bool Lookup::Add(std::string_view text) {
     messages_.Error(text, "holds a character that code page 437 lacks; no dictionary holds it");
     toldUnrepresentable_ = true;
   }
-  LookupWord prepared;
+  LookupBatch::WordId added;
   if (word.Representable && word.Cp437.size() <= WordStringCapacity) {
     WordString lowered;
     lowered.Assign(word.Cp437);
     LowerCaseAscii(lowered);
-    prepared = PrepareLookup(lowered.View());
+    added = batch_.Add(lowered.View());
+  } else {
+    added = batch_.Add(std::string_view());
   }
-  batch_.push_back(std::move(prepared));
-  texts_.append(text);
-  ends_.push_back(texts_.size());
-  return batch_.size() < kBatchWords || LookUp();
+  const bool keep = text != batch_.Canonical(added);
+  kept_.push_back(keep);
+  if (keep) {
+    // An argument may be longer than any line.
+    const auto length = static_cast<std::uint32_t>(text.size());
+    texts_.append(reinterpret_cast<const char*>(&length), sizeof length);
+    texts_.append(text);
+  }
+  return (batch_.Size() < kBatchWords && batch_.TextBytes() + texts_.size() < kBatchBytes) ||
+         LookUp();
 }
 
 bool Lookup::LookUp() {
@@ -216,11 +236,18 @@ bool Lookup::LookUp() {
     return false;
   }
   std::string line;
-  for (std::size_t i = 0; i < batch_.size(); ++i) {
-    bool found = batch_[i].Found;
+  std::size_t keptAt = 0;
+  std::size_t i = 0;
+  for (auto id = batch_.First(); id != batch_.End(); id = batch_.Next(id), ++i) {
+    bool found = batch_.Found(id);
     allFound_ = allFound_ && found;
-    std::size_t start = i == 0 ? 0 : ends_[i - 1];
-    std::string_view text(texts_.data() + start, ends_[i] - start);
+    std::string_view text = batch_.Canonical(id);
+    if (kept_[i]) {
+      std::uint32_t length = 0;
+      std::memcpy(&length, texts_.data() + keptAt, sizeof length);
+      text = std::string_view(texts_.data() + keptAt + sizeof length, length);
+      keptAt += sizeof length + length;
+    }
     if (quiet_) {
       if (!found) out_.Line(text);
     } else {
@@ -228,9 +255,9 @@ bool Lookup::LookUp() {
       out_.Line(line);
     }
   }
-  batch_.clear();
+  batch_.Clear();
   texts_.clear();
-  ends_.clear();
+  kept_.clear();
   if (out_.Failure() != 0) {
     failure_ = messages_.OutputFailed(out_.Failure());
     return false;

@@ -1,6 +1,8 @@
 // Lookups through the index against the search of every record.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <map>
 #include <random>
 #include <optional>
 #include <set>
@@ -355,6 +357,144 @@ TEST(WordLookup, FindsExactlyTheCanonicalFormsOfTheWordsReadBack) {
       EXPECT_EQ(found[i], held.count(CanonicalOfWord(queries[i])) == 1) << queries[i];
     }
   }
+}
+
+}  // namespace
+}  // namespace lexiform
+
+namespace lexiform {
+namespace {
+
+// A word with its bytes outside printable ASCII in hex, for messages.
+std::string Escaped(const std::string& word) {
+  std::string out;
+  for (char c : word) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte < 0x7F) {
+      out.push_back(c);
+    } else {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02X", byte);
+      out += hex;
+    }
+  }
+  return out;
+}
+
+struct BatchCase {
+  const char* what;
+  std::vector<std::string> list;
+};
+
+// The first and the last word of each index entry a list's words start
+// at, and of the words that have no row.
+std::vector<std::string> EntryEnds(const std::vector<std::string>& words) {
+  std::map<std::pair<int, int>, std::pair<std::string, std::string>> ends;
+  for (const std::string& w : words) {
+    const LookupWord prepared = PrepareLookup(w);
+    const std::pair<int, int> entry = {prepared.Row, prepared.Column};
+    auto [at, added] = ends.try_emplace(entry, w, w);
+    if (!added) at->second.second = w;
+  }
+  std::vector<std::string> out;
+  for (const auto& [entry, pair] : ends) {
+    out.push_back(pair.first);
+    out.push_back(pair.second);
+  }
+  return out;
+}
+
+// One batch of many words, in random order and with repeats, answers each
+// word as a lookup of that word alone does, through the index and by the
+// search of every record: on lists in order and out of it, with words of
+// every index entry, words of no row, accented bytes and overlapping
+// codes, and with words no dictionary holds (empty, too long).
+TEST(WordLookupTest, OneBatchAnswersAsEachWordAlone) {
+  std::mt19937 random(41);
+  std::string accented;
+  for (int b = 0x80; b <= 0xA8; ++b) accented.push_back(static_cast<char>(b));
+  const BatchCase cases[] = {
+      {"in order", testing::AlphabeticalList(random, 300)},
+      {"out of order", {"b", "bz", "ca", "bc", "c", "am", "cat"}},
+      {"words of no row", Join({{"'tis", "1st", "a's", "a-b", "ab", "b", "2nd", "ba"},
+                                Letters('c', 'z'), {"za", "{b", "\x80x", "\xE1", "\xE1" "e"}})},
+      {"accented first and second bytes",
+       Join({{"b", "b1ro", "b\x81" "ber", "bu", "c", "ca"}, Letters('d', 'z'),
+             {"\x87" "a", "zb", "\x82t\x82", "\x82l\x8Ave"}})},
+      {"overlapping codes", testing::AcceptedWords(testing::RandomWords(
+                                random, 200, testing::kOverlappingAlphabet + accented))},
+      {"one-letter words of both halves", {"b", "\x02", "c", "\x82", "a\"d", "aedd"}},
+  };
+  for (const BatchCase& c : cases) {
+    const Bytes d = testing::CompileWords(c.list).File;
+    std::vector<std::string> queries = c.list;
+    for (const std::string& w : EntryEnds(c.list)) queries.push_back(w);
+    for (const std::string& w : AbsentNear(c.list)) queries.push_back(w);
+    for (std::string w : c.list) {
+      // The word with its first byte given the other way of a shared code.
+      const auto byte = static_cast<unsigned char>(w[0]);
+      if (byte >= 0x30 && byte <= 0x58) w[0] = static_cast<char>(byte + 0x50);
+      if (byte >= 0x80 && byte <= 0xA8) w[0] = static_cast<char>(byte - 0x50);
+      queries.push_back(w);
+    }
+    for (const char* w : {"", "zzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzz", "\x01", "\xFF"}) {
+      queries.push_back(w);
+    }
+    const std::size_t distinct = queries.size();
+    for (std::size_t i = 0; i < distinct; ++i) queries.push_back(queries[random() % distinct]);
+    std::shuffle(queries.begin(), queries.end(), random);
+    for (testing::Search search : {testing::Search::Index, testing::Search::Scan}) {
+      const std::vector<bool> batch = testing::LookUpAll(d, queries, search);
+      std::map<std::string, bool> alone;
+      for (std::size_t i = 0; i < queries.size(); ++i) {
+        auto [at, added] = alone.try_emplace(queries[i], false);
+        if (added) at->second = testing::LookUpAll(d, {queries[i]}, search).front();
+        ASSERT_EQ(batch[i], at->second) << c.what << ": " << Escaped(queries[i]);
+      }
+    }
+  }
+}
+
+// More words of one row than one search of a row takes: the row is
+// searched again for the rest, through the index and by the search of
+// every record, and every word gets its own answer.
+TEST(WordLookupTest, ARowOfMoreWordsThanOneSearchTakes) {
+  std::mt19937 random(47);
+  const std::vector<std::string> list = testing::AlphabeticalList(random, 400);
+  const Bytes d = testing::CompileWords(list).File;
+  std::vector<std::string> kinds;
+  for (const std::string& w : list) {
+    if (w[0] == 'b') kinds.push_back(w);
+  }
+  for (const std::string& w : AbsentNear(kinds)) kinds.push_back(w);
+  kinds.push_back("1st");
+  constexpr std::size_t kWords = 100000;
+  std::vector<std::string> queries;
+  for (std::size_t i = 0; i < kWords; ++i) queries.push_back(kinds[random() % kinds.size()]);
+  for (testing::Search search : {testing::Search::Index, testing::Search::Scan}) {
+    std::map<std::string, bool> alone;
+    for (const std::string& w : kinds) alone[w] = testing::LookUpAll(d, {w}, search).front();
+    const std::vector<bool> batch = testing::LookUpAll(d, queries, search);
+    for (std::size_t i = 0; i < queries.size(); ++i) {
+      ASSERT_EQ(batch[i], alone[queries[i]]) << i << ": " << queries[i];
+    }
+  }
+}
+
+// Words found before the search are not looked for again, and the rest
+// are answered as if they were alone.
+TEST(WordLookupTest, WordsFoundAlreadyStayFound) {
+  const Bytes d = testing::CompileWords(Join({{"a", "ab"}, Letters('b', 'z')})).File;
+  std::vector<LookupWord> words = {PrepareLookup("qq"), PrepareLookup("ab"), PrepareLookup("zz")};
+  words[0].Found = true;
+  testing::FakeOs os;
+  os.SetFile("dict", d);
+  DictionaryFile dictionary;
+  ASSERT_TRUE(dictionary.Open(testing::NameString("dict").data()).Ok());
+  ASSERT_TRUE(LookUpThroughIndex(dictionary, words).Ok());
+  EXPECT_TRUE(words[0].Found);
+  EXPECT_TRUE(words[1].Found);
+  EXPECT_FALSE(words[2].Found);
 }
 
 }  // namespace

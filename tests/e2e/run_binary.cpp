@@ -59,6 +59,9 @@ BinaryRun RunBinary(const std::string& binary, const std::vector<std::string>& a
   if (pid == 0) {
     if (options.Stdin) {
       ::dup2(in[0], STDIN_FILENO);
+    } else if (options.StdinPath) {
+      int file = ::open(options.StdinPath->c_str(), O_RDONLY);
+      ::dup2(file, STDIN_FILENO);
     } else {
       int null = ::open("/dev/null", O_RDONLY);
       ::dup2(null, STDIN_FILENO);

@@ -18,6 +18,9 @@ struct BinaryOptions {
   // Fed to standard input through a pipe; standard input is /dev/null
   // otherwise.
   std::optional<std::string> Stdin;
+  // Standard input is this file, opened for reading, as a shell's `<`
+  // gives it: read in full blocks, and repositionable.
+  std::optional<std::string> StdinPath;
   // Standard output goes to this file instead of being captured.
   std::optional<std::string> StdoutPath;
   // Called with the child's pid once its first output has arrived.

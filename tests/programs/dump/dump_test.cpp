@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <random>
 
+#include "dictionary/dictionary_format.h"
 #include "tests/dictionary/word_lists.h"
 #include "tests/programs/program_runs.h"
 
@@ -116,6 +117,40 @@ TEST_F(DumpTest, RecordsAndIndexOfTheWorkedExample) {
 
 // One-letter words of 0xE1 to 0xFA share their records with a to z, and
 // open rows the letters would not.
+// Words of every length, with a letter beyond ASCII at every place and
+// without one, each word after a longer one: the words come out whole in
+// both forms, the UTF-8 form of each byte in its place.
+TEST_F(DumpTest, WordsOfEveryLengthWithALetterBeyondAsciiAnywhere) {
+  const std::string kEnye = "\xA4";          // code page 437
+  const std::string kEnyeUtf8 = "\xC3\xB1";  // U+00F1
+  std::vector<std::string> words;
+  for (std::size_t length = 1; length <= MaxWordLength; ++length) {
+    for (std::size_t at = 0; at <= length; ++at) {
+      std::string word(length, static_cast<char>('b' + length % 20));
+      if (at < length) word.replace(at, 1, kEnye);
+      words.push_back("z" + std::string(MaxWordLength - 1, 'q'));
+      words.push_back(word);
+    }
+  }
+  std::vector<std::string> accepted = testing::AcceptedWords(words);
+  std::string dict = Compile(testing::ListText(accepted));
+  BinaryRun list = Dump({dict});
+  ASSERT_EQ(list.ExitStatus, 0) << list.Err;
+  std::vector<std::string> all = {"a"};
+  all.insert(all.end(), accepted.begin(), accepted.end());
+  EXPECT_EQ(list.Out, testing::ListText(all));
+  std::string utf8;
+  for (std::string word : all) {
+    for (std::size_t at; (at = word.find(kEnye)) != std::string::npos;) {
+      word.replace(at, 1, kEnyeUtf8);
+    }
+    utf8 += word + "\n";
+  }
+  BinaryRun inUtf8 = Dump({"--utf8", dict});
+  ASSERT_EQ(inUtf8.ExitStatus, 0) << inUtf8.Err;
+  EXPECT_EQ(inUtf8.Out, utf8);
+}
+
 TEST_F(DumpTest, CheckPassesListsWithHighOneLetterWords) {
   for (const char* list : {"ab\r\n\xE1\r\nbe\r\nc\r\n", "ab\r\nb\r\nbe\r\n\xE1\r\nce\r\n",
                            "ab\r\n\xE2\r\n\xE2" "c\r\n\xE2" "cs\r\nbe\r\nc\r\n"}) {

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <map>
 #include <random>
 #include <set>
 
@@ -476,6 +477,91 @@ TEST_F(LookupTest, LargeCraftedFileInBoundedMemory) {
                            "put 100002703 (\"a\") there\n");
   BinaryRun dump = limited(LEXIFORM_DUMP_BINARY, {path});
   EXPECT_EQ(dump.ExitStatus, 0) << dump.Err;
+}
+
+}  // namespace
+}  // namespace lexiform
+
+namespace lexiform {
+namespace {
+
+// The first line where `got` and `wanted` differ, with its number; empty
+// when they are the same.
+std::string FirstDifference(const std::string& got, const std::string& wanted) {
+  std::size_t at = 0;
+  std::size_t line = 1;
+  while (at < got.size() && at < wanted.size()) {
+    const std::size_t gotEnd = got.find('\n', at);
+    const std::size_t wantedEnd = wanted.find('\n', at);
+    if (got.compare(at, gotEnd - at, wanted, at, wantedEnd - at) != 0 || gotEnd != wantedEnd) {
+      return "line " + std::to_string(line) + ": " + got.substr(at, gotEnd - at) + " | " +
+             wanted.substr(at, wantedEnd - at);
+    }
+    at = gotEnd + 1;
+    ++line;
+  }
+  return got.size() == wanted.size() ? "" : "lengths differ at line " + std::to_string(line);
+}
+
+// Many words on standard input, more than one batch holds, as a file that
+// is read in full blocks: words found and not, words of every row, of no
+// row, accented and with odd bytes, repeats, blank lines and CR LF ends,
+// in random order. Each answer is the one that word gets alone (as an
+// argument), through the index and by the search of every record.
+TEST_F(LookupTest, ManyWordsAnswerAsEachWordAlone) {
+  std::mt19937 random(43);
+  std::vector<std::string> list = testing::AlphabeticalList(random, 2000);
+  constexpr std::size_t kKinds = 100;
+  for (const char* w : {"1st", "'tis", "\x82t\x82", "b\x81ro"}) list.push_back(w);
+  TempDir dir;
+  WriteFile(dir.Path("list.txt"), testing::ListText(list));
+  testing::CompileList(dir.Path("list.txt"), dir.Path("out.dic"));
+  const std::string dict = dir.Path("out.dic");
+
+  // A sample of the words and of words near them, in random order.
+  std::vector<std::string> kinds = list;
+  for (const std::string& w : Absent(list)) kinds.push_back(w);
+  std::shuffle(kinds.begin(), kinds.end(), random);
+  kinds.resize(kKinds);
+  for (const char* w : {"a", "z", "zzzz"}) kinds.push_back(w);
+  for (const char* w : {"B1RO", "b1ro", "\x82T\x82", "2nd", "zzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzz", "\x01x",
+                        "\xFF\xFE", "a\"d", "{b"}) {
+    kinds.push_back(w);
+  }
+  // Each word alone, as an argument: the path of one lookup.
+  std::map<std::string, std::string> alone[2];
+  const std::vector<std::string> searches[2] = {{"--encoding=cp437"}, {"--encoding=cp437", "--scan"}};
+  for (const std::string& w : kinds) {
+    for (int s = 0; s < 2; ++s) {
+      BinaryRun run = Lookup(With(searches[s], {dict, w}));
+      ASSERT_NE(run.ExitStatus, 2) << run.Err;
+      alone[s][w] = run.Out;
+    }
+  }
+  constexpr std::size_t kLines = 300000;
+  std::string input;
+  std::string expected[2];
+  for (std::size_t i = 0; i < kLines; ++i) {
+    const std::size_t pick = random() % (kinds.size() + 3);
+    if (pick == kinds.size()) {
+      input += "\n";
+    } else if (pick == kinds.size() + 1) {
+      input += " \t\r\n";
+    } else {
+      const std::string& w = kinds[pick % kinds.size()];
+      input += w + (i % 3 == 0 ? "\r\n" : "\n");
+      for (int s = 0; s < 2; ++s) expected[s] += alone[s][w];
+    }
+  }
+  WriteFile(dir.Path("words.txt"), input);
+  BinaryOptions fromFile;
+  fromFile.StdinPath = dir.Path("words.txt");
+  for (int s = 0; s < 2; ++s) {
+    BinaryRun batch = Lookup(With(searches[s], {dict}), fromFile);
+    EXPECT_EQ(batch.ExitStatus, 1) << batch.Err;
+    EXPECT_EQ(batch.Err, "");
+    EXPECT_EQ(FirstDifference(batch.Out, expected[s]), "") << searches[s].back();
+  }
 }
 
 }  // namespace
