@@ -154,11 +154,19 @@ void RemoveRepeats(const std::uint8_t* bytes, std::vector<WordEntry>& words,
   words.resize(kept);
 }
 
-WordRun MakeRun(const std::uint8_t* buffer, std::size_t begin, std::size_t end,
-                std::vector<WordEntry> words) {
+WordRun MakeRun(const std::uint8_t* buffer, std::vector<WordEntry> words) {
   WordRun run;
-  run.Bytes.assign(buffer + begin, buffer + end);
-  for (WordEntry& entry : words) entry.End -= static_cast<std::uint32_t>(begin);
+  std::size_t size = 0;
+  for (const WordEntry& entry : words) size += buffer[entry.End] + std::size_t{1};
+  run.Bytes.resize(size);
+  std::uint8_t* const start = run.Bytes.data();
+  std::uint8_t* out = start;
+  for (WordEntry& entry : words) {
+    const std::size_t length = buffer[entry.End];
+    std::memcpy(out, buffer + entry.End - length, length + 1);
+    out += length + 1;
+    entry.End = static_cast<std::uint32_t>(out - 1 - start);
+  }
   // Room a piece's words did not fill is given back.
   if (words.capacity() - words.size() > words.size() / 8) words.shrink_to_fit();
   run.Words = std::move(words);

@@ -70,9 +70,10 @@ void LogDuplicate(WordBytes word, std::uint32_t line, std::uint32_t firstLine, D
 void LogNotKept(WordBytes word, std::uint32_t line, const KeptWord& check, WordBytes previous,
                 DropLog& log);
 
-// A run of the words [begin, end) of `buffer`, whose entries' ends lie in
-// it: the bytes are copied, the entries moved.
-WordRun MakeRun(const std::uint8_t* buffer, std::size_t begin, std::size_t end,
-                std::vector<WordEntry> words);
+// A run of the sorted `words`, whose bytes lie in `buffer`: their bytes
+// are copied in the words' order, so that the merges read each run's
+// bytes from the first to the last, as they read its entries; the entries
+// are moved.
+WordRun MakeRun(const std::uint8_t* buffer, std::vector<WordEntry> words);
 
 }  // namespace lexiform::prepare
