@@ -56,7 +56,27 @@ RunMerge::RunMerge(const std::vector<WordRun>& runs, const ShareBounds& bounds, 
     Load(head);
     heap_.push_back(head);
   }
+  if (Chain()) return;
   for (std::size_t i = heap_.size() / 2; i-- > 0;) SiftDown(i);
+}
+
+bool RunMerge::Chain() {
+  if (heap_.size() < 2) {
+    chained_ = true;
+    return true;
+  }
+  std::vector<Head> parts = heap_;
+  std::sort(parts.begin(), parts.end(), Before);
+  for (std::size_t i = 1; i < parts.size(); ++i) {
+    const Head& before = parts[i - 1];
+    if (CompareEntries(before.Bytes, *(before.End - 1), parts[i].Bytes, *parts[i].At) >= 0) {
+      return false;
+    }
+  }
+  chained_ = true;
+  heap_.assign(1, parts[0]);
+  chain_.assign(parts.rbegin(), parts.rend() - 1);
+  return true;
 }
 
 void RunMerge::Load(Head& head) {
@@ -86,6 +106,18 @@ void RunMerge::SiftDown(std::size_t at) {
 
 void RunMerge::Next() {
   Head& top = heap_[0];
+  if (chained_) {
+    // No order keys: nothing is compared.
+    if (++top.At != top.End) {
+      top.Word = WordOf(top.Bytes, *top.At);
+    } else if (!chain_.empty()) {
+      top = chain_.back();
+      chain_.pop_back();
+    } else {
+      heap_.clear();
+    }
+    return;
+  }
   if (++top.At == top.End) {
     top = heap_.back();
     heap_.pop_back();

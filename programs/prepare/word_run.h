@@ -50,8 +50,12 @@ struct SortRoom {
   std::vector<std::uint32_t> Count;
 };
 
+// Whether `words`, whose bytes are in `bytes`, are in the order of words
+// and lines.
+bool InOrder(const std::uint8_t* bytes, std::span<const WordEntry> words);
+
 // Sorts `words`, whose bytes are in `bytes`, into the order of words and
-// lines.
+// lines; words already in order are left as they are.
 void SortWords(const std::uint8_t* bytes, std::span<WordEntry> words, SortRoom& room);
 // The plain twin: one comparison sort by the order of words alone.
 void SortWordsByComparison(const std::uint8_t* bytes, std::span<WordEntry> words);
