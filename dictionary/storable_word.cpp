@@ -1,5 +1,6 @@
 #include "dictionary/storable_word.h"
 
+#include <array>
 #include <cstring>
 
 #include "dictionary/dictionary_format.h"
@@ -32,6 +33,24 @@ const SuffixToken* TokenOf(std::uint8_t byte) {
   return nullptr;
 }
 
+// Bytes that read back as themselves wherever they stand but first: the
+// plain word bytes, and every byte from 0x80 on (whether it has a code is
+// the storable rule's question, not this one's). Nearly every word holds
+// only these, and is told at one look a byte.
+constexpr std::array<bool, 256> kPlainBytes = [] {
+  std::array<bool, 256> plain{};
+  for (int byte = 0; byte < 256; ++byte) {
+    plain[byte] = byte >= 0x80 || IsPlainWordByte(static_cast<std::uint8_t>(byte));
+  }
+  return plain;
+}();
+
+bool PlainWord(const std::uint8_t* word, std::size_t length) {
+  bool plain = word[0] <= AccentLast;
+  for (std::size_t i = 0; i < length; ++i) plain &= kPlainBytes[word[i]];
+  return plain;
+}
+
 }  // namespace
 
 int UnstorableByteAt(const std::uint8_t* word, std::size_t length,
@@ -59,6 +78,7 @@ ReadBack FirstByteNotReadBack(const std::uint8_t* word, std::size_t length) {
     ReadsAs(out, &read, 1);
     return out;
   }
+  if (PlainWord(word, length)) return {};
   for (std::size_t i = 0; i < length; ++i) {
     const std::uint8_t byte = word[i];
     if (byte < FirstTextByte || byte == DeleteByte) {

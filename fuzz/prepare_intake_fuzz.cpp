@@ -9,8 +9,11 @@
 // Input: one byte chooses the threads (1 to 4), one the block's size (64
 // to 4,159 bytes), one the part's size (1 to 256 bytes), one the form
 // (bits 0 and 3: UTF-8, code page 437, Latin-1 or code page 1252), whether
-// every dropped word is kept, and whether runs are merged early; the rest
-// is the list.
+// every dropped word is kept, whether runs are merged early, and whether
+// the list's lines are sorted by their bytes first (as LC_ALL=C sort
+// gives them: pieces in order, runs that follow one another); the rest is
+// the list.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -33,6 +36,19 @@ constexpr std::size_t kLargestPart = 256;
 constexpr std::size_t kEarlyMerge = 4;
 constexpr TextForm kForms[] = {TextForm::Utf8, TextForm::Cp437, TextForm::Latin1,
                                TextForm::Cp1252};
+
+// The lines of `list` (ended by LF) in the order of their bytes.
+std::string SortedLines(const std::string& list) {
+  std::vector<std::string> lines;
+  std::size_t at = 0;
+  for (std::size_t end; (end = list.find('\n', at)) != std::string::npos; at = end + 1) {
+    lines.push_back(list.substr(at, end + 1 - at));
+  }
+  std::sort(lines.begin(), lines.end());
+  std::string out;
+  for (const std::string& line : lines) out += line;
+  return out + list.substr(at);
+}
 
 std::string Words(const std::vector<std::uint8_t>& buffer, const PieceWords& piece) {
   std::string out;
@@ -70,7 +86,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const TextForm form = kForms[(data[3] & 1) | ((data[3] >> 2) & 2)];
   const bool keepAll = (data[3] & 2) != 0;
   if ((data[3] & 4) != 0) settings.FirstMergeWords = kEarlyMerge;
-  const std::string list(reinterpret_cast<const char*>(data) + kHeaderBytes, size - kHeaderBytes);
+  std::string list(reinterpret_cast<const char*>(data) + kHeaderBytes, size - kHeaderBytes);
+  if ((data[3] & 16) != 0) list = SortedLines(list);
 
   const testing::Prepared plain = testing::PreparePlainly(list, form, keepAll);
   const testing::Prepared blocks = testing::PrepareInBlocks(list, form, keepAll, settings, part);

@@ -2,6 +2,7 @@
 // share made on a thread and written by the caller in order.
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 #include <string>
 
 #include "buffile/word_string.h"
@@ -41,6 +42,28 @@ struct ShareText {
   WordString Last;  // the last word it kept
 };
 
+// Texts of shares written, kept for the shares made next: fresh pages for
+// each share would cost the kernel's zeroing of them, share after share.
+class TextPool {
+ public:
+  std::vector<std::uint8_t> Take() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (free_.empty()) return {};
+    std::vector<std::uint8_t> text = std::move(free_.back());
+    free_.pop_back();
+    return text;
+  }
+  void Give(std::vector<std::uint8_t> text) {
+    text.clear();
+    std::lock_guard<std::mutex> lock(mutex_);
+    free_.push_back(std::move(text));
+  }
+
+ private:
+  std::mutex mutex_;
+  std::vector<std::vector<std::uint8_t>> free_;
+};
+
 class ShareMaker {
  public:
   ShareMaker(const HeldWords& held, std::size_t shares, bool keepAll)
@@ -68,9 +91,17 @@ class ShareMaker {
     return previous;
   }
 
-  // Share `s` with `previous` the word kept before it.
-  void Make(std::size_t s, const WordString& previous, ShareText& out) const {
+  // Share `s` with `previous` the word kept before it, its text in room
+  // from `pool`.
+  void Make(std::size_t s, const WordString& previous, ShareText& out, TextPool& pool) const {
+    std::vector<std::uint8_t> text = out.Text.capacity() != 0 ? std::move(out.Text) : pool.Take();
+    text.clear();
+    // Room for the longest words: what they do not fill is never touched.
+    std::size_t words = 0;
+    for (std::size_t r = 0; r < runs_.size(); ++r) words += bounds_[s + 1][r] - bounds_[s][r];
+    text.reserve(words * (MaxWordLength + sizeof kLineEnd - 1));
     out = ShareText{};
+    out.Text = std::move(text);
     out.Log = DropLog(keepAll_);
     out.Previous.Assign(previous);
     WordBytes kept = BytesOf(out.Previous);
@@ -118,24 +149,28 @@ Status WriteWords(HeldWords& held, unsigned threads, const TextWriter& write,
   const std::size_t shares =
       std::max({kFewestShares, threads * kSharesPerThread, words / kWordsPerShare});
   const ShareMaker maker(held, shares, log.KeepsAll());
+  TextPool pool;
   std::vector<ShareText> made(shares);
   WordString previous;
   previous.Assign(&SeedWordLetter, 1);
   Status status = 0;
   RunInOrder(
       shares, threads, threads / 2 + kAhead,
-      [&](std::size_t s) { maker.Make(s, maker.LikelyPrevious(s), made[s]); },
+      [&](std::size_t s) { maker.Make(s, maker.LikelyPrevious(s), made[s], pool); },
       [&](std::size_t s) {
         ShareText& share = made[s];
         // Made after another word than the one kept last: only when the
         // greatest word before the share could not be stored.
-        if (!SameWord(BytesOf(share.Previous), BytesOf(previous))) maker.Make(s, previous, share);
+        if (!SameWord(BytesOf(share.Previous), BytesOf(previous))) {
+          maker.Make(s, previous, share, pool);
+        }
         log.Merge(share.Log, 0);
         held.Moved.insert(held.Moved.end(), share.Moved.begin(), share.Moved.end());
         written += share.Written;
         longer += share.WrittenLonger;
         if (share.Kept) previous.Assign(share.Last);
         if (!share.Text.empty()) status = write(share.Text.data(), share.Text.size());
+        pool.Give(std::move(share.Text));
         share = ShareText{};
         return status == 0;
       });

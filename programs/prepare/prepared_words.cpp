@@ -39,7 +39,7 @@ class ListIntake {
   void Finish();
 
  private:
-  void SortPiece(std::uint8_t* bytes, std::size_t begin, std::uint32_t firstLine,
+  void SortPiece(const std::uint8_t* bytes, std::uint32_t firstLine,
                  PieceWords& piece, SortRoom& room, EarlyRepeats& repeats, WordRun& run);
   void MergeRuns();
   void MergeShare(const ShareBounds& bounds, std::size_t share, WordRun& run, DropLog& log,
@@ -96,7 +96,7 @@ bool ListIntake::TakeBlock(std::uint8_t* bytes, std::size_t size) {
   std::vector<WordRun> runs(pieces);
   std::vector<EarlyRepeats> repeats(pieces, EarlyRepeats(log_.KeepsAll()));
   eachPiece([&](unsigned i, SortRoom& room) {
-    SortPiece(bytes, i == 0 ? 0 : ends[i - 1], firstLine[i], taken[i], room, repeats[i], runs[i]);
+    SortPiece(bytes, firstLine[i], taken[i], room, repeats[i], runs[i]);
   });
   for (unsigned i = 0; i < pieces; ++i) {
     out_.Repeats.Take(repeats[i]);
@@ -111,17 +111,14 @@ void ListIntake::Hold(WordRun run) {
   out_.Runs.push_back(std::move(run));
 }
 
-void ListIntake::SortPiece(std::uint8_t* bytes, std::size_t begin, std::uint32_t firstLine,
+void ListIntake::SortPiece(const std::uint8_t* bytes, std::uint32_t firstLine,
                            PieceWords& piece, SortRoom& room, EarlyRepeats& repeats,
                            WordRun& run) {
   std::vector<WordEntry>& words = piece.Words;
   for (WordEntry& entry : words) entry.Line += firstLine;
   SortWords(bytes, words, room);
   RemoveRepeats(bytes, words, repeats);
-  // The words were written from the piece's start on.
-  std::size_t used = begin;
-  for (const WordEntry& entry : words) used = std::max<std::size_t>(used, entry.End + 1);
-  run = MakeRun(bytes, begin, used, std::move(words));
+  run = MakeRun(bytes, std::move(words));
 }
 
 bool ListIntake::TakeLongLine(LineJudge& judge) {

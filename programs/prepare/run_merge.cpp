@@ -16,10 +16,17 @@ std::uint64_t KeyAt(const WordRun& run, std::size_t i) { return WordOrderKey(run
 }  // namespace
 
 ShareBounds ShareRuns(const std::vector<WordRun>& runs, std::size_t count) {
-  std::vector<std::uint64_t> sample;
-  for (const WordRun& run : runs) {
-    for (std::size_t i = 0; i < run.Words.size(); i += kSampleEvery) sample.push_back(KeyAt(run, i));
+  // The keys sampled, run after run: sampled[taken[r]] on are run r's.
+  std::vector<std::uint64_t> sampled;
+  std::vector<std::size_t> taken(runs.size() + 1, 0);
+  for (std::size_t r = 0; r < runs.size(); ++r) {
+    taken[r] = sampled.size();
+    for (std::size_t i = 0; i < runs[r].Words.size(); i += kSampleEvery) {
+      sampled.push_back(KeyAt(runs[r], i));
+    }
   }
+  taken[runs.size()] = sampled.size();
+  std::vector<std::uint64_t> sample = sampled;
   std::sort(sample.begin(), sample.end());
   // The first key of each share; the first share begins at the lowest.
   std::vector<std::uint64_t> first(count, 0);
@@ -29,9 +36,17 @@ ShareBounds ShareRuns(const std::vector<WordRun>& runs, std::size_t count) {
   ShareBounds bounds(count + 1, std::vector<std::uint32_t>(runs.size()));
   for (std::size_t r = 0; r < runs.size(); ++r) {
     const WordRun& run = runs[r];
+    const std::uint64_t* const keys = sampled.data() + taken[r];
+    const std::size_t samples = taken[r + 1] - taken[r];
+    // The samples below the share's first key, as the shares go up: the
+    // share begins past the last of them and at or before the next, so
+    // that only the words between two samples are searched.
+    std::size_t below = 0;
     for (std::size_t s = 0; s < count; ++s) {
-      std::size_t low = s == 0 ? 0 : bounds[s - 1][r];
-      std::size_t high = run.Words.size();
+      while (below < samples && keys[below] < first[s]) ++below;
+      std::size_t low = below == 0 ? 0 : (below - 1) * kSampleEvery + 1;
+      if (s > 0) low = std::max<std::size_t>(low, bounds[s - 1][r]);
+      std::size_t high = below < samples ? below * kSampleEvery : run.Words.size();
       while (low < high) {
         const std::size_t mid = low + (high - low) / 2;
         if (KeyAt(run, mid) < first[s]) {
@@ -56,7 +71,27 @@ RunMerge::RunMerge(const std::vector<WordRun>& runs, const ShareBounds& bounds, 
     Load(head);
     heap_.push_back(head);
   }
+  if (Chain()) return;
   for (std::size_t i = heap_.size() / 2; i-- > 0;) SiftDown(i);
+}
+
+bool RunMerge::Chain() {
+  if (heap_.size() < 2) {
+    chained_ = true;
+    return true;
+  }
+  std::vector<Head> parts = heap_;
+  std::sort(parts.begin(), parts.end(), Before);
+  for (std::size_t i = 1; i < parts.size(); ++i) {
+    const Head& before = parts[i - 1];
+    if (CompareEntries(before.Bytes, *(before.End - 1), parts[i].Bytes, *parts[i].At) >= 0) {
+      return false;
+    }
+  }
+  chained_ = true;
+  heap_.assign(1, parts[0]);
+  chain_.assign(parts.rbegin(), parts.rend() - 1);
+  return true;
 }
 
 void RunMerge::Load(Head& head) {
@@ -86,6 +121,18 @@ void RunMerge::SiftDown(std::size_t at) {
 
 void RunMerge::Next() {
   Head& top = heap_[0];
+  if (chained_) {
+    // No order keys: nothing is compared.
+    if (++top.At != top.End) {
+      top.Word = WordOf(top.Bytes, *top.At);
+    } else if (!chain_.empty()) {
+      top = chain_.back();
+      chain_.pop_back();
+    } else {
+      heap_.clear();
+    }
+    return;
+  }
   if (++top.At == top.End) {
     top = heap_.back();
     heap_.pop_back();

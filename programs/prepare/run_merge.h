@@ -18,7 +18,8 @@ using ShareBounds = std::vector<std::vector<std::uint32_t>>;
 ShareBounds ShareRuns(const std::vector<WordRun>& runs, std::size_t count);
 
 // The words of share `share` of every run, smallest first: of equal
-// words, the one of the lowest line.
+// words, the one of the lowest line. Parts of runs that do not overlap
+// (those of a sorted list) are read one after another, with no heap.
 class RunMerge {
  public:
   RunMerge(const std::vector<WordRun>& runs, const ShareBounds& bounds, std::size_t share);
@@ -41,8 +42,13 @@ class RunMerge {
   static void Load(Head& head);
   static bool Before(const Head& a, const Head& b);
   void SiftDown(std::size_t at);
+  // Whether the parts, taken in the order of their first words, follow
+  // one another: then they are put in chain_, the last first.
+  bool Chain();
 
-  std::vector<Head> heap_;
+  std::vector<Head> heap_;  // heap_[0] the next word; with chained_, the one part read
+  bool chained_ = false;
+  std::vector<Head> chain_;  // with chained_, the parts after heap_[0], the last first
 };
 
 }  // namespace lexiform::prepare

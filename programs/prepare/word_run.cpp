@@ -22,25 +22,34 @@ std::size_t DigitOf(const KeyedEntry& e, int shift) {
   return static_cast<std::size_t>(e.Key >> shift) & (kDigits - 1);
 }
 
+constexpr int kRounds = (kKeyBits + kDigitBits - 1) / kDigitBits;
+
 // Rounds from the lowest digit keep the words of equal keys in the order
 // they came in; a round in which every key has the same digit is left out.
+// The digits are counted for every round in one pass: a round moves the
+// keys but not the counts of their digits.
 void RadixSort(std::size_t n, SortRoom& room) {
   room.Spare.resize(n);
   std::vector<std::uint32_t>& count = room.Count;
-  count.resize(kDigits);
+  count.assign(kDigits * kRounds, 0);
   KeyedEntry* from = room.Keyed.data();
   KeyedEntry* to = room.Spare.data();
-  for (int shift = 0; shift < kKeyBits; shift += kDigitBits) {
-    std::fill(count.begin(), count.end(), 0);
-    for (std::size_t i = 0; i < n; ++i) ++count[DigitOf(from[i], shift)];
-    if (count[DigitOf(from[0], shift)] == n) continue;
+  for (std::size_t i = 0; i < n; ++i) {
+    for (int round = 0; round < kRounds; ++round) {
+      ++count[round * kDigits + DigitOf(from[i], round * kDigitBits)];
+    }
+  }
+  for (int round = 0; round < kRounds; ++round) {
+    const int shift = round * kDigitBits;
+    std::uint32_t* const digits = count.data() + round * kDigits;
+    if (digits[DigitOf(from[0], shift)] == n) continue;
     std::uint32_t at = 0;
-    for (std::uint32_t& c : count) {
-      const std::uint32_t here = c;
-      c = at;
+    for (std::size_t d = 0; d < kDigits; ++d) {
+      const std::uint32_t here = digits[d];
+      digits[d] = at;
       at += here;
     }
-    for (std::size_t i = 0; i < n; ++i) to[count[DigitOf(from[i], shift)]++] = from[i];
+    for (std::size_t i = 0; i < n; ++i) to[digits[DigitOf(from[i], shift)]++] = from[i];
     std::swap(from, to);
   }
   if (from != room.Keyed.data()) std::copy(from, from + n, room.Keyed.data());
@@ -63,16 +72,37 @@ void SortWordsByComparison(const std::uint8_t* bytes, std::span<WordEntry> words
   });
 }
 
+bool InOrder(const std::uint8_t* bytes, std::span<const WordEntry> words) {
+  std::uint64_t previous = 0;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    const std::uint64_t key = WordOrderKey(WordOf(bytes, words[i]));
+    if (i > 0 && (key < previous ||
+                  (key == previous && CompareEntries(bytes, words[i - 1], bytes, words[i]) > 0))) {
+      return false;
+    }
+    previous = key;
+  }
+  return true;
+}
+
 void SortWords(const std::uint8_t* bytes, std::span<WordEntry> words, SortRoom& room) {
   if (words.size() < kRadixFrom) {
-    SortWordsByComparison(bytes, words);
+    if (!InOrder(bytes, words)) SortWordsByComparison(bytes, words);
     return;
   }
   std::vector<KeyedEntry>& keyed = room.Keyed;
   keyed.resize(words.size());
+  // Words already in order (from a sorted list) are told as their keys
+  // are made, and left as they are.
+  bool inOrder = true;
   for (std::size_t i = 0; i < words.size(); ++i) {
     keyed[i] = {WordOrderKey(WordOf(bytes, words[i])), words[i]};
+    if (inOrder && i > 0 && keyed[i].Key <= keyed[i - 1].Key) {
+      inOrder = keyed[i].Key == keyed[i - 1].Key &&
+                CompareEntries(bytes, words[i - 1], bytes, words[i]) < 0;
+    }
   }
+  if (inOrder) return;
   RadixSort(words.size(), room);
   // Words of equal keys, in line order so far, are put in the order of
   // the keys' continuations, and then of their bytes.
@@ -154,11 +184,19 @@ void RemoveRepeats(const std::uint8_t* bytes, std::vector<WordEntry>& words,
   words.resize(kept);
 }
 
-WordRun MakeRun(const std::uint8_t* buffer, std::size_t begin, std::size_t end,
-                std::vector<WordEntry> words) {
+WordRun MakeRun(const std::uint8_t* buffer, std::vector<WordEntry> words) {
   WordRun run;
-  run.Bytes.assign(buffer + begin, buffer + end);
-  for (WordEntry& entry : words) entry.End -= static_cast<std::uint32_t>(begin);
+  std::size_t size = 0;
+  for (const WordEntry& entry : words) size += buffer[entry.End] + std::size_t{1};
+  run.Bytes.resize(size);
+  std::uint8_t* const start = run.Bytes.data();
+  std::uint8_t* out = start;
+  for (WordEntry& entry : words) {
+    const std::size_t length = buffer[entry.End];
+    std::memcpy(out, buffer + entry.End - length, length + 1);
+    out += length + 1;
+    entry.End = static_cast<std::uint32_t>(out - 1 - start);
+  }
   // Room a piece's words did not fill is given back.
   if (words.capacity() - words.size() > words.size() / 8) words.shrink_to_fit();
   run.Words = std::move(words);

@@ -50,8 +50,12 @@ struct SortRoom {
   std::vector<std::uint32_t> Count;
 };
 
+// Whether `words`, whose bytes are in `bytes`, are in the order of words
+// and lines.
+bool InOrder(const std::uint8_t* bytes, std::span<const WordEntry> words);
+
 // Sorts `words`, whose bytes are in `bytes`, into the order of words and
-// lines.
+// lines; words already in order are left as they are.
 void SortWords(const std::uint8_t* bytes, std::span<WordEntry> words, SortRoom& room);
 // The plain twin: one comparison sort by the order of words alone.
 void SortWordsByComparison(const std::uint8_t* bytes, std::span<WordEntry> words);
@@ -70,9 +74,10 @@ void LogDuplicate(WordBytes word, std::uint32_t line, std::uint32_t firstLine, D
 void LogNotKept(WordBytes word, std::uint32_t line, const KeptWord& check, WordBytes previous,
                 DropLog& log);
 
-// A run of the words [begin, end) of `buffer`, whose entries' ends lie in
-// it: the bytes are copied, the entries moved.
-WordRun MakeRun(const std::uint8_t* buffer, std::size_t begin, std::size_t end,
-                std::vector<WordEntry> words);
+// A run of the sorted `words`, whose bytes lie in `buffer`: their bytes
+// are copied in the words' order, so that the merges read each run's
+// bytes from the first to the last, as they read its entries; the entries
+// are moved.
+WordRun MakeRun(const std::uint8_t* buffer, std::vector<WordEntry> words);
 
 }  // namespace lexiform::prepare

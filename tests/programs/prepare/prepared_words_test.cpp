@@ -16,6 +16,7 @@
 
 #include "dictionary/dictionary_format.h"
 #include "programs/prepare/prepared_words.h"
+#include "programs/prepare/run_merge.h"
 #include "programs/prepare/utf8_display.h"
 #include "programs/prepare/word_intake.h"
 #include "programs/prepare/word_run.h"
@@ -130,30 +131,116 @@ TEST(WordOrderKeys, OrderAsTheWordsDoOverEveryByteAndLength) {
   }
 }
 
-TEST(SortWords, RadixRoundsGiveTheOrderOfWords) {
-  std::mt19937 random(3);
-  std::vector<std::string> words = EveryByteAndLength();
-  // Each word twice, shuffled: the lower line first.
-  const std::size_t distinct = words.size();
-  for (std::size_t i = 0; i < distinct; ++i) words.push_back(words[i]);
-  std::shuffle(words.begin(), words.end(), random);
-  std::vector<std::uint8_t> bytes;
+// The words of `words` in a byte store, each at the line of its place.
+std::vector<WordEntry> StoreWords(const std::vector<std::string>& words,
+                                  std::vector<std::uint8_t>& bytes) {
   std::vector<WordEntry> entries;
   for (std::size_t i = 0; i < words.size(); ++i) {
     bytes.insert(bytes.end(), words[i].begin(), words[i].end());
     bytes.push_back(static_cast<std::uint8_t>(words[i].size()));
     entries.push_back({static_cast<std::uint32_t>(bytes.size() - 1), static_cast<std::uint32_t>(i + 1)});
   }
-  std::vector<WordEntry> plain = entries;
-  SortRoom room;
-  SortWords(bytes.data(), entries, room);
-  std::stable_sort(plain.begin(), plain.end(), [&](const WordEntry& a, const WordEntry& b) {
-    return CompareWords(WordOf(bytes.data(), a), WordOf(bytes.data(), b)) < 0;
+  return entries;
+}
+
+TEST(SortWords, RadixRoundsGiveTheOrderOfWords) {
+  std::mt19937 random(3);
+  const std::vector<std::string> every = EveryByteAndLength();
+  // Each word twice: the lower line first.
+  std::vector<std::string> twice = every;
+  twice.insert(twice.end(), every.begin(), every.end());
+  std::vector<std::string> shuffled = twice;
+  std::shuffle(shuffled.begin(), shuffled.end(), random);
+  std::vector<std::string> sorted = twice;
+  std::stable_sort(sorted.begin(), sorted.end(), [](const std::string& a, const std::string& b) {
+    return CompareWords(BytesOf(a), BytesOf(b)) < 0;
   });
-  ASSERT_EQ(entries.size(), plain.size());
-  for (std::size_t i = 0; i < plain.size(); ++i) {
-    ASSERT_EQ(entries[i].End, plain[i].End) << i;
+  // In order but for the last two words, and but for the first two: the
+  // order is told wrong only after the whole, or at once.
+  std::vector<std::string> lastSwapped = sorted;
+  std::swap(lastSwapped[lastSwapped.size() - 1], lastSwapped[lastSwapped.size() - 3]);
+  std::vector<std::string> firstSwapped = sorted;
+  std::swap(firstSwapped[0], firstSwapped[2]);
+  std::vector<std::string> reversed(sorted.rbegin(), sorted.rend());
+  // Fewer words than the radix rounds are for.
+  const std::vector<std::string> few(sorted.begin(), sorted.begin() + 200);
+  std::vector<std::string> fewSwapped = few;
+  std::swap(fewSwapped[100], fewSwapped[102]);
+  const std::vector<std::pair<const char*, const std::vector<std::string>*>> cases = {
+      {"shuffled", &shuffled},          {"sorted", &sorted},   {"last swapped", &lastSwapped},
+      {"first swapped", &firstSwapped}, {"reversed", &reversed}, {"few", &few},
+      {"few swapped", &fewSwapped}};
+  for (const auto& [name, words] : cases) {
+    std::vector<std::uint8_t> bytes;
+    std::vector<WordEntry> entries = StoreWords(*words, bytes);
+    std::vector<WordEntry> plain = entries;
+    SortRoom room;
+    SortWords(bytes.data(), entries, room);
+    std::stable_sort(plain.begin(), plain.end(), [&](const WordEntry& a, const WordEntry& b) {
+      return CompareWords(WordOf(bytes.data(), a), WordOf(bytes.data(), b)) < 0;
+    });
+    ASSERT_EQ(entries.size(), plain.size()) << name;
+    for (std::size_t i = 0; i < plain.size(); ++i) {
+      ASSERT_EQ(entries[i].End, plain[i].End) << name << " " << i;
+    }
+    EXPECT_TRUE(InOrder(bytes.data(), entries)) << name;
   }
+}
+
+// A run of `words`, given in order, each with its line.
+WordRun RunOf(const std::vector<std::pair<std::string, std::uint32_t>>& words) {
+  WordRun run;
+  for (const auto& [word, line] : words) {
+    run.Bytes.insert(run.Bytes.end(), word.begin(), word.end());
+    run.Bytes.push_back(static_cast<std::uint8_t>(word.size()));
+    run.Words.push_back({static_cast<std::uint32_t>(run.Bytes.size() - 1), line});
+  }
+  return run;
+}
+
+// Runs merged into one share: parts that follow one another are read in
+// turn, parts that overlap, or meet at one word, through the heap; of
+// equal words the lower line first.
+TEST(RunMerge, GivesWordsThenLinesInOrderWhetherPartsOverlapOrNot) {
+  using Words = std::vector<std::pair<std::string, std::uint32_t>>;
+  struct Case {
+    const char* Name;
+    std::vector<Words> Runs;
+    std::string Merged;
+  };
+  const std::vector<Case> cases = {
+      {"none", {}, ""},
+      {"one", {{{"a", 4}, {"b", 2}}}, "a4 b2 "},
+      {"in turn", {{{"d", 1}, {"e", 2}}, {{"a", 3}, {"b", 4}}, {{"f", 5}}}, "a3 b4 d1 e2 f5 "},
+      {"overlapping", {{{"a", 1}, {"d", 2}}, {{"b", 3}, {"c", 4}}}, "a1 b3 c4 d2 "},
+      {"meeting at a word", {{{"a", 1}, {"c", 9}}, {{"c", 2}, {"d", 3}}}, "a1 c2 c9 d3 "},
+      {"meeting, lower line first", {{{"c", 2}, {"d", 3}}, {{"a", 1}, {"c", 9}}}, "a1 c2 c9 d3 "},
+  };
+  for (const Case& c : cases) {
+    std::vector<WordRun> runs;
+    for (const Words& words : c.Runs) runs.push_back(RunOf(words));
+    std::string merged;
+    for (RunMerge merge(runs, ShareRuns(runs, 1), 0); !merge.Done(); merge.Next()) {
+      merged.append(merge.Word().begin(), merge.Word().end());
+      merged += std::to_string(merge.Entry().Line) + " ";
+    }
+    EXPECT_EQ(merged, c.Merged) << c.Name;
+  }
+}
+
+// The lines of `list` (ended by LF) sorted by their bytes, as LC_ALL=C
+// sort gives them: mostly in the order of words, but for capitals,
+// accents and signs.
+std::string SortedLines(const std::string& list) {
+  std::vector<std::string> lines;
+  std::size_t at = 0;
+  for (std::size_t end; (end = list.find('\n', at)) != std::string::npos; at = end + 1) {
+    lines.push_back(list.substr(at, end + 1 - at));
+  }
+  std::sort(lines.begin(), lines.end());
+  std::string out;
+  for (const std::string& line : lines) out += line;
+  return out + list.substr(at);
 }
 
 void ExpectSame(const Prepared& blocks, const Prepared& plain, const std::string& where) {
@@ -176,13 +263,17 @@ TEST(PrepareWords, BlocksThreadsAndRunsGiveWhatThePlainPreparationGives) {
       {1, 8 << 20, 1 << 20, 1 << 20}, {1, 64, 1, 1 << 20}, {3, 200, 13, 40},
       {4, 4096, 1 << 20, 100},        {7, 1000, 7, 1},     {2, 100000, 4096, 1 << 20},
   };
-  for (int round = 0; round < 4; ++round) {
+  for (int round = 0; round < 6; ++round) {
     const bool utf8 = round != 3;
     const TextForm form = utf8 ? TextForm::Utf8 : TextForm::Cp437;
     std::string list = RandomList(random, 3000, utf8);
     if (round == 1) list = "\xEF\xBB\xBF" + list + "last";
     // The end-of-file mark after a last line longer than a block.
     if (round == 2) list += std::string(150, ' ') + "End\x1A";
+    // A sorted list: pieces in order, runs whose parts follow one
+    // another; and two copies of it, whose runs hold the same words.
+    if (round >= 4) list = SortedLines(list);
+    if (round == 5) list += list;
     for (bool keepAll : {true, false}) {
       const Prepared plain = PreparePlainly(list, form, keepAll);
       for (const Way& way : ways) {
