@@ -37,19 +37,6 @@ constexpr std::size_t kEarlyMerge = 4;
 constexpr TextForm kForms[] = {TextForm::Utf8, TextForm::Cp437, TextForm::Latin1,
                                TextForm::Cp1252};
 
-// The lines of `list` (ended by LF) in the order of their bytes.
-std::string SortedLines(const std::string& list) {
-  std::vector<std::string> lines;
-  std::size_t at = 0;
-  for (std::size_t end; (end = list.find('\n', at)) != std::string::npos; at = end + 1) {
-    lines.push_back(list.substr(at, end + 1 - at));
-  }
-  std::sort(lines.begin(), lines.end());
-  std::string out;
-  for (const std::string& line : lines) out += line;
-  return out + list.substr(at);
-}
-
 std::string Words(const std::vector<std::uint8_t>& buffer, const PieceWords& piece) {
   std::string out;
   for (const WordEntry& word : piece.Words) {
@@ -87,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool keepAll = (data[3] & 2) != 0;
   if ((data[3] & 4) != 0) settings.FirstMergeWords = kEarlyMerge;
   std::string list(reinterpret_cast<const char*>(data) + kHeaderBytes, size - kHeaderBytes);
-  if ((data[3] & 16) != 0) list = SortedLines(list);
+  if ((data[3] & 16) != 0) list = testing::SortedLines(list);
 
   const testing::Prepared plain = testing::PreparePlainly(list, form, keepAll);
   const testing::Prepared blocks = testing::PrepareInBlocks(list, form, keepAll, settings, part);

@@ -123,4 +123,16 @@ Prepared PrepareInBlocks(const std::string& list, TextForm form, bool keepAll,
   return out;
 }
 
+std::string SortedLines(const std::string& list) {
+  std::vector<std::string> lines;
+  std::size_t at = 0;
+  for (std::size_t end; (end = list.find('\n', at)) != std::string::npos; at = end + 1) {
+    lines.push_back(list.substr(at, end + 1 - at));
+  }
+  std::sort(lines.begin(), lines.end());
+  std::string out;
+  for (const std::string& line : lines) out += line;
+  return out + list.substr(at);
+}
+
 }  // namespace lexiform::prepare::testing

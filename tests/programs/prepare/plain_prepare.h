@@ -24,6 +24,11 @@ WordBytes BytesOf(const std::string& word);
 // The log as text: each word kept, its line, reason, shown text and why.
 std::string Dropped(const DropLog& log);
 
+// The lines of `list` (ended by LF) sorted by their bytes, as LC_ALL=C
+// sort gives them: mostly in the order of words, but for capitals,
+// accents and signs. The last line, if it has no LF, stays last.
+std::string SortedLines(const std::string& list);
+
 Prepared PreparePlainly(std::string list, TextForm form, bool keepAll);
 Prepared PrepareInBlocks(const std::string& list, TextForm form, bool keepAll,
                          const IntakeSettings& settings, std::size_t part);

@@ -30,6 +30,7 @@ using testing::Dropped;
 using testing::PreparePlainly;
 using testing::PrepareInBlocks;
 using testing::Prepared;
+using testing::SortedLines;
 
 // Lines of 0 to 40 bytes and now and then of 300: letters and capitals,
 // white space at the ends and inside, UTF-8 letters code page 437 has (é)
@@ -226,21 +227,6 @@ TEST(RunMerge, GivesWordsThenLinesInOrderWhetherPartsOverlapOrNot) {
     }
     EXPECT_EQ(merged, c.Merged) << c.Name;
   }
-}
-
-// The lines of `list` (ended by LF) sorted by their bytes, as LC_ALL=C
-// sort gives them: mostly in the order of words, but for capitals,
-// accents and signs.
-std::string SortedLines(const std::string& list) {
-  std::vector<std::string> lines;
-  std::size_t at = 0;
-  for (std::size_t end; (end = list.find('\n', at)) != std::string::npos; at = end + 1) {
-    lines.push_back(list.substr(at, end + 1 - at));
-  }
-  std::sort(lines.begin(), lines.end());
-  std::string out;
-  for (const std::string& line : lines) out += line;
-  return out + list.substr(at);
 }
 
 void ExpectSame(const Prepared& blocks, const Prepared& plain, const std::string& where) {
