@@ -32,7 +32,7 @@ ToldDigits::ToldDigits(const PairIndex& index) : index_(index) {
   nextStart_ = FirstRecordOffset;
   held_.reserve(MaxHeldWords);
   letGo_.reserve(MaxHeldWords);
-  ready_.reserve(MaxHeldWords + 1);
+  ready_.resize(MaxHeldWords + 1);
 }
 
 void ToldDigits::NoteRowStart(const DictionaryRecord& record) {
@@ -133,19 +133,24 @@ void ToldDigits::NoteOrder(int shared) {
   lastPlain_ = true;
 }
 
-void ToldDigits::Build(const DictionaryRecord& record) {
-  length_ = record.Word.Length();
+// Inlined into Take, its one caller, which runs it for every word.
+[[gnu::always_inline]] inline void ToldDigits::Build(const DictionaryRecord& record) {
+  // Held in locals: a store through a byte pointer could be to any member.
+  const int length = record.Word.Length();
+  std::uint8_t* const word = word_;
+  length_ = length;
   const int shared = record.Shared;
   // The shared bytes are the previous word's as it stands, and the rest
   // the reader's. Up to sameAsRead_ the previous word is the reader's, so
   // only the shared bytes from there on can differ from the reader's.
   static_assert(sizeof slots_[0] == MaxWordLength);
-  std::memcpy(word_, previous_, MaxWordLength);
+  std::memcpy(word, previous_, MaxWordLength);
   const std::uint8_t* read = record.Word.Text();
   bool sharesCodes = false;
-  for (int at = shared; at < length_; ++at) {
-    word_[at] = read[at];
-    sharesCodes |= SharesItsCode(read[at]);
+  for (int at = shared; at < length; ++at) {
+    const std::uint8_t byte = read[at];
+    word[at] = byte;
+    sharesCodes |= SharesItsCode(byte);
   }
   wordSameAsRead_ = shared > sameAsRead_ ? sameAsRead_ : MaxWordLength;
   // A single-letter record's byte is no tail code.
@@ -217,7 +222,7 @@ void ToldDigits::Resolve(int shared) {
 
 std::span<const ShownWord> ToldDigits::Take(const DictionaryRecord& record,
                                             const std::uint8_t* bytes) {
-  ready_.clear();
+  readyCount_ = 0;
   NoteRowStart(record);
   Build(record);
   const int shared = record.Shared;
@@ -242,24 +247,24 @@ std::span<const ShownWord> ToldDigits::Take(const DictionaryRecord& record,
   previousLength_ = length_;
   sameAsRead_ = wordSameAsRead_;
   if (shownNow) {
-    ready_.push_back({record.Offset, record.Length, bytes, static_cast<std::uint8_t>(length_),
-                      previous_});
+    ready_[readyCount_++] = {record.Offset, record.Length, bytes,
+                             static_cast<std::uint8_t>(length_), previous_};
   }
-  return ready_;
+  return {ready_.data(), readyCount_};
 }
 
 void ToldDigits::LetGo() {
   letGo_.swap(held_);
   held_.clear();
   for (const HeldWord& word : letGo_) {
-    ready_.push_back({word.Offset, word.RecordLength, word.Record, word.Length, word.Bytes});
+    ready_[readyCount_++] = {word.Offset, word.RecordLength, word.Record, word.Length, word.Bytes};
   }
 }
 
 std::span<const ShownWord> ToldDigits::Finish() {
-  ready_.clear();
+  readyCount_ = 0;
   LetGo();
-  return ready_;
+  return {ready_.data(), readyCount_};
 }
 
 }  // namespace lexiform

@@ -133,7 +133,10 @@ class ToldDigits {
   std::vector<HeldWord> held_;
   std::vector<HeldWord> letGo_;
   int heldAt_ = 0;
+  // Room for every word that can be ready at once (the held ones and the
+  // word being read), of which the first readyCount_ are.
   std::vector<ShownWord> ready_;
+  std::size_t readyCount_ = 0;
 };
 
 }  // namespace lexiform
