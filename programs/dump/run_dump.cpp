@@ -96,11 +96,13 @@ static_assert(LineOutput::MaxRoomLine >= MaxWordLength * MaxUtf8Length);
 struct WordVectors {
   static constexpr int kSecondAt = MaxWordLength - ByteVectorSize;
   static_assert(kSecondAt > 0 && kSecondAt < ByteVectorSize);
+  // A word's length (at most MaxWordLength) is a shift the mask can take.
+  static_assert(MaxWordLength < 32);
 
   explicit WordVectors(const std::uint8_t* bytes, std::uint8_t length)
       : First(byte_vector::Load(bytes)), Second(byte_vector::Load(bytes + kSecondAt)),
         NonAscii((byte_vector::HighBits(First) | byte_vector::HighBits(Second) << kSecondAt) &
-                 LowBits(length)) {}
+                 ((std::uint32_t{1} << length) - 1)) {}
   // The room at `out`.
   void Put(char* out) const {
     auto* to = reinterpret_cast<std::uint8_t*>(out);
