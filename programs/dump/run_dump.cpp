@@ -96,11 +96,13 @@ static_assert(LineOutput::MaxRoomLine >= MaxWordLength * MaxUtf8Length);
 struct WordVectors {
   static constexpr int kSecondAt = MaxWordLength - ByteVectorSize;
   static_assert(kSecondAt > 0 && kSecondAt < ByteVectorSize);
+  // A word's length (at most MaxWordLength) is a shift the mask can take.
+  static_assert(MaxWordLength < 32);
 
   explicit WordVectors(const std::uint8_t* bytes, std::uint8_t length)
       : First(byte_vector::Load(bytes)), Second(byte_vector::Load(bytes + kSecondAt)),
         NonAscii((byte_vector::HighBits(First) | byte_vector::HighBits(Second) << kSecondAt) &
-                 LowBits(length)) {}
+                 ((std::uint32_t{1} << length) - 1)) {}
   // The room at `out`.
   void Put(char* out) const {
     auto* to = reinterpret_cast<std::uint8_t*>(out);
@@ -150,6 +152,8 @@ class Dump {
 
  private:
   int Walk();
+  template <Mode kMode>
+  int WalkAs();
   int Check();
   int Damaged(const ReadOutcome& outcome);
   int RefuseDictionaryAsOutput();
@@ -216,6 +220,20 @@ int Dump::Check() {
 }
 
 int Dump::Walk() {
+  switch (mode_) {
+    case Mode::Words: return WalkAs<Mode::Words>();
+    case Mode::Utf8Words: return WalkAs<Mode::Utf8Words>();
+    case Mode::Records: return WalkAs<Mode::Records>();
+    case Mode::Index: return WalkAs<Mode::Index>();
+    case Mode::Check: break;
+  }
+  return Check();
+}
+
+// The walk made once for each mode, so that the loop over millions of
+// words has no choice of mode in it.
+template <Mode kMode>
+int Dump::WalkAs() {
   RecordStream stream(file_.Block());
   stream.Start(FirstRecordOffset, true);
   EntryStartCheck starts(file_.Index());
@@ -225,21 +243,18 @@ int Dump::Walk() {
   const std::array<Utf8Form, 256>& utf8 = Utf8Forms();
   auto show = [&](std::span<const ShownWord> words) {
     for (const ShownWord& shown : words) {
-      const WordBytes word = shown.Word();
-      switch (mode_) {
-        case Mode::Words: out_.EndLine(PutWord(shown.Bytes, shown.Length, out_.LineRoom())); break;
-        case Mode::Utf8Words:
-          out_.EndLine(PutUtf8Word(utf8, shown.Bytes, shown.Length, out_.LineRoom()));
-          break;
-        case Mode::Records:
-          out_.Line(std::to_string(shown.Offset) + "  " +
-                    HexBytes(shown.Record, shown.RecordLength) + "  " +
-                    TextForUser(AsText(word), encoding_));
-          break;
-        case Mode::Index:
-          if (starts.Named(shown.Offset)) named[shown.Offset].Assign(word.data(), word.size());
-          break;
-        case Mode::Check: break;
+      if constexpr (kMode == Mode::Words) {
+        out_.EndLine(PutWord(shown.Bytes, shown.Length, out_.LineRoom()));
+      } else if constexpr (kMode == Mode::Utf8Words) {
+        out_.EndLine(PutUtf8Word(utf8, shown.Bytes, shown.Length, out_.LineRoom()));
+      } else if constexpr (kMode == Mode::Records) {
+        out_.Line(std::to_string(shown.Offset) + "  " +
+                  HexBytes(shown.Record, shown.RecordLength) + "  " +
+                  TextForUser(AsText(shown.Word()), encoding_));
+      } else if constexpr (kMode == Mode::Index) {
+        if (starts.Named(shown.Offset)) {
+          named[shown.Offset].Assign(shown.Bytes, shown.Length);
+        }
       }
     }
   };

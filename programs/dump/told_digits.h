@@ -72,17 +72,19 @@ class ToldDigits {
   // on, and hands back the words now settled, in file order: none while
   // words are held, several when a held byte is told. Valid until the next
   // call.
-  std::span<const ShownWord> Take(const DictionaryRecord& record, const std::uint8_t* bytes);
+  // Inlined into the caller's loop over the records.
+  [[gnu::always_inline]] inline std::span<const ShownWord> Take(const DictionaryRecord& record,
+                                                                const std::uint8_t* bytes);
   // At the end of the file, or before a damaged record: the words held.
   std::span<const ShownWord> Finish();
 
  private:
-  void NoteRowStart(const DictionaryRecord& record);
+  inline void NoteRowStart(const DictionaryRecord& record);
   std::uint8_t Decide(const DictionaryRecord& record, int at, int shared);
   std::uint8_t ByOrder(int at, std::uint8_t accented, std::uint8_t digit);
-  void NoteOrder(int shared);
+  inline void NoteOrder(int shared);
   // The word of `record` after previous_, every shared code decided.
-  void Build(const DictionaryRecord& record);
+  [[gnu::always_inline]] inline void Build(const DictionaryRecord& record);
   struct HeldWord {
     std::uint32_t Offset;
     std::uint8_t RecordLength;
@@ -133,7 +135,12 @@ class ToldDigits {
   std::vector<HeldWord> held_;
   std::vector<HeldWord> letGo_;
   int heldAt_ = 0;
+  // Room for every word that can be ready at once (the held ones and the
+  // word being read), of which the first readyCount_ are.
   std::vector<ShownWord> ready_;
+  std::size_t readyCount_ = 0;
 };
 
 }  // namespace lexiform
+
+#include "programs/dump/told_digits_inline.h"
