@@ -21,7 +21,7 @@ constexpr std::uint8_t kOver = MostEditsSuggested + 1;
 void SuggestionSearch::Extend() {
   // Built aside and taken over only whole: a lack of memory on the way
   // leaves the tables as they were, never the shared counts grown with
-  // jumps that do not reach them.
+  // prefix ends that do not reach them.
   const std::size_t count = words_.Size();
   std::vector<std::uint8_t> shared = shared_;
   std::size_t i = shared.size();
@@ -38,17 +38,32 @@ void SuggestionSearch::Extend() {
     while (s < limit && a[s] == b[s]) ++s;
     shared[i] = static_cast<std::uint8_t>(s);
   }
-  std::vector<std::uint32_t> jumps[kJumpDepths];
-  for (int t = 1; t <= kJumpDepths; ++t) {
-    std::vector<std::uint32_t>& row = jumps[t - 1];
-    row.resize(count);
-    for (std::size_t w = count; w-- > 0;) {
-      const bool inside = w + 1 < count && shared[w + 1] >= t;
-      row[w] = inside ? row[w + 1] : static_cast<std::uint32_t>(w + 1);
+  // For every prefix length t the first word after w that shares fewer
+  // than t bytes with the word before it, kept as w walks back.
+  std::array<std::uint32_t, kDepths + 1> nextWithout;
+  nextWithout.fill(static_cast<std::uint32_t>(count));
+  std::vector<std::uint32_t> firstPrefix(count);
+  std::size_t prefixes = 0;
+  for (std::size_t w = 0; w < count; ++w) {
+    firstPrefix[w] = static_cast<std::uint32_t>(prefixes);
+    const std::size_t deepest = std::min(words_.Word(w).size(), kDepths);
+    if (deepest > shared[w]) prefixes += deepest - shared[w];
+  }
+  std::vector<std::uint32_t> prefixEnds(prefixes);
+  for (std::size_t w = count; w-- > 0;) {
+    if (w + 1 < count) {
+      for (std::size_t t = std::size_t{shared[w + 1]} + 1; t <= kDepths; ++t) {
+        nextWithout[t] = static_cast<std::uint32_t>(w + 1);
+      }
+    }
+    const std::size_t deepest = std::min(words_.Word(w).size(), kDepths);
+    for (std::size_t t = std::size_t{shared[w]} + 1; t <= deepest; ++t) {
+      prefixEnds[firstPrefix[w] + t - shared[w] - 1] = nextWithout[t];
     }
   }
   shared_.swap(shared);
-  for (int t = 0; t < kJumpDepths; ++t) jumps_[t].swap(jumps[t]);
+  firstPrefix_.swap(firstPrefix);
+  prefixEnds_.swap(prefixEnds);
 }
 
 void SuggestionSearch::Find(std::string_view query, std::vector<Candidate>& out) {
@@ -108,8 +123,10 @@ void SuggestionSearch::Find(std::string_view query, std::vector<Candidate>& out)
     valid = d;
     if (pruned) {
       // Every word that shares the first d + 1 bytes fails here too.
-      if (d + 1 <= kJumpDepths) {
-        w = jumps_[d][w] - 1;
+      // The walk starts no lower than the bytes shared, so the prefix is
+      // one this word is the first to have; the other way is a safeguard.
+      if (d >= s && d < kDepths) {
+        w = prefixEnds_[firstPrefix_[w] + d - s] - 1;
       } else {
         skipFrom = d + 1;
       }

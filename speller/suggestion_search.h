@@ -7,9 +7,11 @@
 // counts per letter of the word being compared; a word reuses the rows of
 // the letters it shares with the word before it, and once a row shows more
 // than two edits everywhere, every following word that shares those
-// letters is passed over. The lengths shared are worked out once, when the
-// first search needs them (and for words added since, when the next one
-// does); the rest is fixed-size, so a search allocates only its results.
+// letters is passed over in one step. The lengths shared, and for each
+// prefix a word is the first to have, the next word without it, are
+// worked out once, when the first search needs them (and for words added
+// since, when the next one does); the rest is fixed-size, so a search
+// allocates only its results.
 #pragma once
 
 #include <cstddef>
@@ -38,21 +40,21 @@ class SuggestionSearch {
   // The set was emptied and filled anew: what was worked out of it goes.
   void Forget() {
     shared_.clear();
-    for (auto& jumps : jumps_) jumps.clear();
+    firstPrefix_.clear();
+    prefixEnds_.clear();
   }
 
  private:
   void Extend();
 
-  // Passing over the words that share a short prefix is most of a search:
-  // for those prefixes the next word outside them is looked up here.
-  static constexpr int kJumpDepths = 4;
-
   const WordSet& words_;
   std::vector<std::uint8_t> shared_;  // leading bytes each word shares with the one before
-  // jumps_[t - 1][i]: the first word after i that shares fewer than t bytes
-  // with the word before it.
-  std::vector<std::uint32_t> jumps_[kJumpDepths];
+  // The prefixes word i is the first to have are those longer than
+  // shared_[i], up to the longest a search looks at: for the one of t
+  // bytes, prefixEnds_[firstPrefix_[i] + t - shared_[i] - 1] is the first
+  // word after i that lacks it.
+  std::vector<std::uint32_t> firstPrefix_;
+  std::vector<std::uint32_t> prefixEnds_;
 };
 
 }  // namespace lexiform
