@@ -7,11 +7,13 @@
 // counts per letter of the word being compared; a word reuses the rows of
 // the letters it shares with the word before it, and once a row shows more
 // than two edits everywhere, every following word that shares those
-// letters is passed over in one step. The lengths shared, and for each
-// prefix a word is the first to have, the next word without it, are
-// worked out once, when the first search needs them (and for words added
-// since, when the next one does); the rest is fixed-size, so a search
-// allocates only its results.
+// letters is passed over in one step. What the walk reads of a word (the
+// bytes it shares with the one before, its text, and for each prefix it is
+// the first to have, where the next word without it starts) lies in one
+// record, so that a step lands on one place in memory, not five. The
+// records are laid out once, when the first search needs them (and anew
+// for words added since, when the next one does); the rest is fixed-size,
+// so a search allocates only its results.
 #pragma once
 
 #include <cstddef>
@@ -39,22 +41,21 @@ class SuggestionSearch {
   void Find(std::string_view canonical, std::vector<Candidate>& out);
   // The set was emptied and filled anew: what was worked out of it goes.
   void Forget() {
-    shared_.clear();
-    firstPrefix_.clear();
-    prefixEnds_.clear();
+    walk_.clear();
+    walked_ = 0;
   }
 
  private:
   void Extend();
 
   const WordSet& words_;
-  std::vector<std::uint8_t> shared_;  // leading bytes each word shares with the one before
-  // The prefixes word i is the first to have are those longer than
-  // shared_[i], up to the longest a search looks at: for the one of t
-  // bytes, prefixEnds_[firstPrefix_[i] + t - shared_[i] - 1] is the first
-  // word after i that lacks it.
-  std::vector<std::uint32_t> firstPrefix_;
-  std::vector<std::uint32_t> prefixEnds_;
+  // Per word, in set order: the bytes it shares with the word before (1
+  // byte), its length (1), its index (4), for each prefix of t bytes it is
+  // the first to have (shared < t <= its length, up to the longest a
+  // search looks at) the offset of the next record without it (4 each),
+  // then its text.
+  std::vector<std::uint8_t> walk_;
+  std::size_t walked_ = 0;  // words laid out in walk_
 };
 
 }  // namespace lexiform
