@@ -181,19 +181,21 @@ int TypingCost(std::u32string_view typed, std::u32string_view intended, int limi
   const auto typedAt = [&](std::size_t i) { return i < n ? typed[i] : U'\0'; };
   const auto intendedAt = [&](std::size_t j) { return j < m ? intended[j] : U'\0'; };
   at(0, 0) = 0;
+  // A letter's cost to leave out depends on its column alone, and to put
+  // in on its row alone: worked out once per column and per row.
+  int leftOut[kLongestWord + 1];
+  for (std::size_t j = 1; j <= m; ++j) {
+    leftOut[j] = LeftOutCost(intended[j - 1], j >= 2 ? intended[j - 2] : 0, intendedAt(j));
+  }
   int rowLeasts[kLongestRule];
   for (std::size_t i = 0; i <= n; ++i) {
     int rowLeast = 1 << 28;
+    const int putIn = i > 0 ? PutInCost(typed[i - 1], i >= 2 ? typed[i - 2] : 0, typedAt(i)) : 0;
     for (std::size_t j = 0; j <= m; ++j) {
       if (i == 0 && j == 0) continue;
       int best = 1 << 28;
-      if (i > 0) {
-        best = std::min(best, at(i - 1, j) + PutInCost(typed[i - 1], i >= 2 ? typed[i - 2] : 0, typedAt(i)));
-      }
-      if (j > 0) {
-        best = std::min(best, at(i, j - 1) +
-                                  LeftOutCost(intended[j - 1], j >= 2 ? intended[j - 2] : 0, intendedAt(j)));
-      }
+      if (i > 0) best = std::min(best, at(i - 1, j) + putIn);
+      if (j > 0) best = std::min(best, at(i, j - 1) + leftOut[j]);
       if (i > 0 && j > 0) {
         int change = ChangeCost(typed[i - 1], intended[j - 1]);
         if (change != 0 && i == 1 && j == 1) change += kFirstLetterExtra;

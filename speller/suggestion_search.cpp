@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
+#include <new>
 
 namespace lexiform {
 
@@ -10,51 +13,83 @@ namespace {
 // Words longer than this are neither searched for nor offered.
 constexpr std::size_t kLongestSearched = 60;
 constexpr std::size_t kDepths = kLongestSearched + MostEditsSuggested + 1;
-constexpr std::uint8_t kMostShared = 255;
 
 using Row = std::array<std::uint8_t, kLongestSearched + 2>;
 // Any count above the most suggested.
 constexpr std::uint8_t kOver = MostEditsSuggested + 1;
 
+// A record of the walk: shared bytes, length, index, the ends, the text.
+constexpr std::size_t kSharedAt = 0;
+constexpr std::size_t kLengthAt = 1;
+constexpr std::size_t kIndexAt = 2;
+constexpr std::size_t kEndsAt = 6;
+constexpr std::size_t kEndBytes = 4;
+
+std::size_t EndsOf(std::size_t shared, std::size_t length) {
+  const std::size_t deepest = std::min(length, kDepths);
+  return deepest > shared ? deepest - shared : 0;
+}
+
+std::uint32_t Load32(const std::uint8_t* at) {
+  std::uint32_t v;
+  std::memcpy(&v, at, sizeof v);
+  return v;
+}
+
+void Store32(std::uint8_t* at, std::uint32_t v) { std::memcpy(at, &v, sizeof v); }
+
 }  // namespace
 
 void SuggestionSearch::Extend() {
   // Built aside and taken over only whole: a lack of memory on the way
-  // leaves the tables as they were, never the shared counts grown with
-  // jumps that do not reach them.
+  // leaves the records as they were.
   const std::size_t count = words_.Size();
-  std::vector<std::uint8_t> shared = shared_;
-  std::size_t i = shared.size();
-  shared.resize(count);
-  for (; i < count; ++i) {
-    if (i == 0) {
-      shared[i] = 0;
-      continue;
-    }
-    const std::string_view a = words_.Word(i - 1);
+  std::vector<std::uint8_t> shared(count);
+  std::vector<std::uint32_t> starts(count + 1);
+  std::size_t bytes = 0;
+  for (std::size_t i = 0; i < count; ++i) {
     const std::string_view b = words_.Word(i);
     std::size_t s = 0;
-    const std::size_t limit = std::min({a.size(), b.size(), static_cast<std::size_t>(kMostShared)});
-    while (s < limit && a[s] == b[s]) ++s;
-    shared[i] = static_cast<std::uint8_t>(s);
-  }
-  std::vector<std::uint32_t> jumps[kJumpDepths];
-  for (int t = 1; t <= kJumpDepths; ++t) {
-    std::vector<std::uint32_t>& row = jumps[t - 1];
-    row.resize(count);
-    for (std::size_t w = count; w-- > 0;) {
-      const bool inside = w + 1 < count && shared[w + 1] >= t;
-      row[w] = inside ? row[w + 1] : static_cast<std::uint32_t>(w + 1);
+    if (i > 0) {
+      const std::string_view a = words_.Word(i - 1);
+      const std::size_t limit = std::min(a.size(), b.size());
+      while (s < limit && a[s] == b[s]) ++s;
     }
+    shared[i] = static_cast<std::uint8_t>(s);
+    starts[i] = static_cast<std::uint32_t>(std::min<std::size_t>(bytes, UINT32_MAX));
+    bytes += kEndsAt + kEndBytes * EndsOf(s, b.size()) + b.size();
   }
-  shared_.swap(shared);
-  for (int t = 0; t < kJumpDepths; ++t) jumps_[t].swap(jumps[t]);
+  // Offsets are 32 bits: records beyond them are as much as memory lacks.
+  if (bytes > UINT32_MAX) throw std::bad_alloc();
+  starts[count] = static_cast<std::uint32_t>(bytes);
+  std::vector<std::uint8_t> walk(bytes);
+  // For every prefix length t the record of the first word after w that
+  // shares fewer than t bytes with the word before it, kept as w walks back.
+  std::array<std::uint32_t, kDepths + 1> nextWithout;
+  nextWithout.fill(starts[count]);
+  for (std::size_t w = count; w-- > 0;) {
+    if (w + 1 < count) {
+      for (std::size_t t = std::size_t{shared[w + 1]} + 1; t <= kDepths; ++t) nextWithout[t] = starts[w + 1];
+    }
+    const std::string_view word = words_.Word(w);
+    std::uint8_t* record = walk.data() + starts[w];
+    record[kSharedAt] = shared[w];
+    record[kLengthAt] = static_cast<std::uint8_t>(word.size());
+    Store32(record + kIndexAt, static_cast<std::uint32_t>(w));
+    const std::size_t ends = EndsOf(shared[w], word.size());
+    for (std::size_t e = 0; e < ends; ++e) {
+      Store32(record + kEndsAt + kEndBytes * e, nextWithout[std::size_t{shared[w]} + 1 + e]);
+    }
+    std::memcpy(record + kEndsAt + kEndBytes * ends, word.data(), word.size());
+  }
+  walk_.swap(walk);
+  walked_ = count;
 }
 
 void SuggestionSearch::Find(std::string_view query, std::vector<Candidate>& out) {
   out.clear();
   if (query.empty() || query.size() > kLongestSearched) return;
-  if (shared_.size() != words_.Size()) Extend();
+  if (walked_ != words_.Size()) Extend();
   const std::size_t m = query.size();
   const std::size_t longest = m + MostEditsSuggested;
   static thread_local std::array<Row, kDepths + 1> rowsOfThread;
@@ -64,18 +99,25 @@ void SuggestionSearch::Find(std::string_view query, std::vector<Candidate>& out)
   for (std::size_t j = 0; j <= m + 1; ++j) rows[0][j] = static_cast<std::uint8_t>(std::min<std::size_t>(j, kOver));
   std::size_t valid = 0;       // rows[0..valid] hold the prefix of the last word walked
   std::size_t skipFrom = 0;    // while nonzero: words sharing this many bytes are passed over
-  const std::size_t count = words_.Size();
-  const std::uint8_t* shared = shared_.data();
-  for (std::size_t w = 0; w < count; ++w) {
-    const std::size_t s = shared[w];
+  const std::uint8_t* walk = walk_.data();
+  const std::size_t end = walk_.size();
+  for (std::size_t at = 0; at < end;) {
+    const std::uint8_t* record = walk + at;
+    const std::size_t s = record[kSharedAt];
+    const std::size_t length = record[kLengthAt];
+    const std::size_t ends = EndsOf(s, length);
+    const char* word = reinterpret_cast<const char*>(record + kEndsAt + kEndBytes * ends);
+    const std::size_t next = at + kEndsAt + kEndBytes * ends + length;
     if (skipFrom != 0) {
-      if (s >= skipFrom) continue;
+      if (s >= skipFrom) {
+        at = next;
+        continue;
+      }
       skipFrom = 0;
     }
-    const std::string_view word = words_.Word(w);
     std::size_t d = std::min(s, valid);
     bool pruned = false;
-    const std::size_t depth = std::min(word.size(), longest + 1);
+    const std::size_t depth = std::min(length, longest + 1);
     for (; d < depth; ++d) {
       // Only the cells within MostEditsSuggested of the diagonal can hold
       // MostEditsSuggested or less; the others count as kOver.
@@ -107,17 +149,21 @@ void SuggestionSearch::Find(std::string_view query, std::vector<Candidate>& out)
     }
     valid = d;
     if (pruned) {
-      // Every word that shares the first d + 1 bytes fails here too.
-      if (d + 1 <= kJumpDepths) {
-        w = jumps_[d][w] - 1;
+      // Every word that shares the first d + 1 bytes fails here too. The
+      // walk starts no lower than the bytes shared, so the prefix is one
+      // this word is the first to have; the other way is a safeguard.
+      if (d >= s && d - s < ends) {
+        at = Load32(record + kEndsAt + kEndBytes * (d - s));
       } else {
         skipFrom = d + 1;
+        at = next;
       }
       continue;
     }
-    if (word.size() > longest || word.size() + MostEditsSuggested < m) continue;
-    const std::uint8_t edits = rows[word.size()][m];
-    if (edits >= 1 && edits <= MostEditsSuggested) out.push_back({w, edits});
+    at = next;
+    if (length > longest || length + MostEditsSuggested < m) continue;
+    const std::uint8_t edits = rows[length][m];
+    if (edits >= 1 && edits <= MostEditsSuggested) out.push_back({Load32(record + kIndexAt), edits});
   }
 }
 

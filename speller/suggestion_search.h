@@ -7,9 +7,13 @@
 // counts per letter of the word being compared; a word reuses the rows of
 // the letters it shares with the word before it, and once a row shows more
 // than two edits everywhere, every following word that shares those
-// letters is passed over. The lengths shared are worked out once, when the
-// first search needs them (and for words added since, when the next one
-// does); the rest is fixed-size, so a search allocates only its results.
+// letters is passed over in one step. What the walk reads of a word (the
+// bytes it shares with the one before, its text, and for each prefix it is
+// the first to have, where the next word without it starts) lies in one
+// record, so that a step lands on one place in memory, not five. The
+// records are laid out once, when the first search needs them (and anew
+// for words added since, when the next one does); the rest is fixed-size,
+// so a search allocates only its results.
 #pragma once
 
 #include <cstddef>
@@ -37,22 +41,21 @@ class SuggestionSearch {
   void Find(std::string_view canonical, std::vector<Candidate>& out);
   // The set was emptied and filled anew: what was worked out of it goes.
   void Forget() {
-    shared_.clear();
-    for (auto& jumps : jumps_) jumps.clear();
+    walk_.clear();
+    walked_ = 0;
   }
 
  private:
   void Extend();
 
-  // Passing over the words that share a short prefix is most of a search:
-  // for those prefixes the next word outside them is looked up here.
-  static constexpr int kJumpDepths = 4;
-
   const WordSet& words_;
-  std::vector<std::uint8_t> shared_;  // leading bytes each word shares with the one before
-  // jumps_[t - 1][i]: the first word after i that shares fewer than t bytes
-  // with the word before it.
-  std::vector<std::uint32_t> jumps_[kJumpDepths];
+  // Per word, in set order: the bytes it shares with the word before (1
+  // byte), its length (1), its index (4), for each prefix of t bytes it is
+  // the first to have (shared < t <= its length, up to the longest a
+  // search looks at) the offset of the next record without it (4 each),
+  // then its text.
+  std::vector<std::uint8_t> walk_;
+  std::size_t walked_ = 0;  // words laid out in walk_
 };
 
 }  // namespace lexiform
