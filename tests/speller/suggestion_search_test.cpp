@@ -57,20 +57,27 @@ const std::vector<std::string> kQueries = {
     kLong30 + "y", "bacdefghijklmnopqrstuvwxyzabcd", kLong30.substr(0, 29) + "xx",
     std::string(60, 'a'), std::string(61, 'a'), ""};
 
+// The search finds for `query` the words and edits the plain distance
+// gives, in the same order.
+void ExpectFoundAsPlainly(SuggestionSearch& search, const WordSet& words,
+                          const std::string& query) {
+  std::vector<SuggestionSearch::Candidate> found;
+  search.Find(query, found);
+  const std::vector<SuggestionSearch::Candidate> plain = Plain(words, query);
+  ASSERT_EQ(found.size(), plain.size()) << query;
+  for (std::size_t i = 0; i < found.size(); ++i) {
+    EXPECT_EQ(found[i].Word, plain[i].Word) << query;
+    EXPECT_EQ(found[i].Edits, plain[i].Edits) << query << " " << words.Word(found[i].Word);
+  }
+}
+
 TEST(SuggestionSearchTest, FindsWhatThePlainDistanceFinds) {
   WordSet words;
   for (const std::string& w : kWords) words.Append(w);
   words.Seal();
   SuggestionSearch search(words);
-  std::vector<SuggestionSearch::Candidate> found;
   for (const std::string& query : kQueries) {
-    search.Find(query, found);
-    const std::vector<SuggestionSearch::Candidate> plain = Plain(words, query);
-    ASSERT_EQ(found.size(), plain.size()) << query;
-    for (std::size_t i = 0; i < found.size(); ++i) {
-      EXPECT_EQ(found[i].Word, plain[i].Word) << query;
-      EXPECT_EQ(found[i].Edits, plain[i].Edits) << query << " " << words.Word(found[i].Word);
-    }
+    ExpectFoundAsPlainly(search, words, query);
   }
 }
 
@@ -84,13 +91,7 @@ TEST(SuggestionSearchTest, WordsAddedSinceAreSearchedToo) {
   ASSERT_TRUE(words.Add("hellpp"));
   ASSERT_TRUE(words.Add("aardvark"));
   for (const std::string& query : {std::string("hellp"), std::string("ardvark"), std::string("a")}) {
-    search.Find(query, found);
-    const std::vector<SuggestionSearch::Candidate> plain = Plain(words, query);
-    ASSERT_EQ(found.size(), plain.size()) << query;
-    for (std::size_t i = 0; i < found.size(); ++i) {
-      EXPECT_EQ(found[i].Word, plain[i].Word) << query;
-      EXPECT_EQ(found[i].Edits, plain[i].Edits) << query;
-    }
+    ExpectFoundAsPlainly(search, words, query);
   }
 }
 
