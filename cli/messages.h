@@ -17,6 +17,13 @@
 
 namespace lexiform {
 
+// The operand "-", which names standard input (and, where a program
+// writes to an operand, standard output), and the names messages give the
+// two streams.
+inline constexpr char StandardStreamOperand[] = "-";
+inline constexpr char StandardInputName[] = "standard input";
+inline constexpr char StandardOutputName[] = "standard output";
+
 // The operand-count problems, for a program that reports them later.
 inline constexpr char MissingOperandText[] = "missing operand";
 std::string ExtraOperandText(std::string_view operand);

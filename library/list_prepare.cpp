@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "lexiform.h"
+#include "cli/messages.h"
 #include "programs/prepare/run_prepare.h"
 #include "library/quiet_process.h"
 
@@ -14,9 +15,6 @@ namespace lexiform::library {
 namespace {
 
 constexpr char kProgram[] = "lexiform-prepare";
-constexpr char kStandardOutput[] = "-";
-constexpr char kStandardInput[] = "-";
-constexpr char kStandardInputShown[] = "standard input";
 constexpr char kLinePrefix[] = "line ";
 constexpr char kIsTheInput[] = "is the input list";
 // The program's exit statuses.
@@ -31,7 +29,7 @@ int CodeOfMessage(const PrepareRequest& request, std::string& message) {
   if (message.compare(0, prefix.size(), prefix) == 0) message.erase(0, prefix.size());
   if (std::size_t end = message.find('\n'); end != std::string::npos) message.erase(end);
   const std::string input =
-      (request.Input == kStandardInput ? std::string(kStandardInputShown) : request.Input) + ": ";
+      (request.Input == StandardStreamOperand ? std::string(StandardInputName) : request.Input) + ": ";
   const std::string_view reason = std::string_view(message).substr(message.find(": ") + 2);
   if (reason == std::strerror(ENOMEM)) return LEXIFORM_ENOMEM;
   const std::string output = request.OutputFile + ": ";
@@ -60,7 +58,7 @@ PrepareResult PrepareList(const PrepareRequest& request) {
   // Names are operands, whatever they begin with.
   argv.push_back("--");
   argv.push_back(request.Input.c_str());
-  argv.push_back(request.OutputFile.empty() ? kStandardOutput : request.OutputFile.c_str());
+  argv.push_back(request.OutputFile.empty() ? StandardStreamOperand : request.OutputFile.c_str());
   const int exit = prepare::RunPrepare(static_cast<int>(argv.size()), argv.data(), io);
   if (exit == kDone) return result;
   // Status 1 is a warning the program gives with the list written (too

@@ -27,8 +27,6 @@ namespace {
 constexpr char kProgram[] = "lexiform-dump";
 constexpr char kOk[] = "ok";
 // DICTIONARY - is standard input.
-constexpr std::string_view kStandardInput = "-";
-constexpr char kStandardOutputName[] = "standard output";
 constexpr char kDictionaryIsOutput[] =
     "is also standard output, where its words would be written after its records; write "
     "them to another file";
@@ -182,7 +180,7 @@ int Dump::Damaged(const ReadOutcome& outcome) {
 int Dump::Execute() {
   // - is standard input; a pipe or FIFO is read once, as it comes.
   ReadOutcome opened = file_.Open(
-      FileNameString(name_ == kStandardInput ? StandardInputPath : name_).data());
+      FileNameString(name_ == std::string_view(StandardStreamOperand) ? StandardInputPath : name_).data());
   if (!opened.Ok()) return Damaged(opened);
   if (int refused = RefuseDictionaryAsOutput()) return refused;
   return mode_ == Mode::Check ? Check() : Walk();
@@ -204,7 +202,7 @@ int Dump::RefuseDictionaryAsOutput() {
   if (Status status = os.Identify(StandardOutputHandle, &output); status == EBADF) {
     return 0;
   } else if (status != 0) {
-    messages_.Error(kStandardOutputName, ReasonOf(status));
+    messages_.Error(StandardOutputName, ReasonOf(status));
     return Finish(ExitTrouble);
   }
   if (!SameFile(dictionary, output)) return 0;

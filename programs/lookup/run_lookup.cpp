@@ -28,9 +28,6 @@ namespace {
 constexpr char kProgram[] = "lexiform-lookup";
 constexpr char kFound[] = " found";
 constexpr char kNotFound[] = " not found";
-constexpr char kStandardInput[] = "-";
-constexpr char kStandardInputName[] = "standard input";
-constexpr char kStandardOutputName[] = "standard output";
 constexpr char kInputIsOutput[] =
     "is also standard output, whose answers would be read back as words; write them to "
     "another file";
@@ -55,7 +52,7 @@ constexpr char kDictionaryIsInput[] =
 
 // DICTIONARY - is standard input, which may be a file redirected to it.
 std::string_view OpenedName(std::string_view name) {
-  return name == std::string_view(kStandardInput) ? std::string_view(StandardInputPath) : name;
+  return name == std::string_view(StandardStreamOperand) ? std::string_view(StandardInputPath) : name;
 }
 
 enum OptionId { kScan = 1, kQuiet, kEncoding, kHelpOption, kVersion };
@@ -126,7 +123,7 @@ int Lookup::Run(const std::vector<std::string_view>& words) {
   if (!file_.Repositionable()) return Trouble(name_, kNotRepositionable);
   const bool wordsFromInput =
       words.empty() ||
-      std::find(words.begin(), words.end(), std::string_view(kStandardInput)) != words.end();
+      std::find(words.begin(), words.end(), std::string_view(StandardStreamOperand)) != words.end();
   if (wordsFromInput) {
     if (int trouble = RefuseDictionaryAsInput(); trouble != 0) return trouble;
   }
@@ -141,7 +138,7 @@ int Lookup::Run(const std::vector<std::string_view>& words) {
   bool going = true;
   if (words.empty()) going = FromInput();
   for (std::size_t i = 0; going && i < words.size(); ++i) {
-    going = words[i] == kStandardInput ? FromInput() : Add(words[i]);
+    going = words[i] == StandardStreamOperand ? FromInput() : Add(words[i]);
   }
   if (going) going = LookUp();
   if (failure_ != 0) return failure_;
@@ -165,7 +162,7 @@ int Lookup::RefuseDictionaryAsInput() {
   if (Status status = os.Identify(StandardInputHandle, &input); status == EBADF) {
     return 0;
   } else if (status != 0) {
-    return Trouble(kStandardInputName, ReasonOf(status));
+    return Trouble(StandardInputName, ReasonOf(status));
   }
   if (SameFile(dictionary, input)) return Trouble(name_, kDictionaryIsInput);
   // Answers appended to the file the words come from would be read back
@@ -175,9 +172,9 @@ int Lookup::RefuseDictionaryAsInput() {
   if (Status status = os.Identify(StandardOutputHandle, &output); status == EBADF) {
     return 0;
   } else if (status != 0) {
-    return Trouble(kStandardOutputName, ReasonOf(status));
+    return Trouble(StandardOutputName, ReasonOf(status));
   }
-  return SameFile(input, output) ? Trouble(kStandardInputName, kInputIsOutput) : 0;
+  return SameFile(input, output) ? Trouble(StandardInputName, kInputIsOutput) : 0;
 }
 
 bool Lookup::FromInput() {
@@ -194,7 +191,7 @@ bool Lookup::FromInput() {
     }
   }
   if (lines.Error() != 0) {
-    failure_ = Trouble(kStandardInputName, ReasonOf(lines.Error()));
+    failure_ = Trouble(StandardInputName, ReasonOf(lines.Error()));
     return false;
   }
   return true;

@@ -19,7 +19,7 @@ FileListSource::~FileListSource() { Close(); }
 
 Status FileListSource::Open(std::string_view path, FileIdentity& identity) {
   const OsFileServices& os = CurrentOsServices();
-  if (path == StandardStreamName) {
+  if (path == StandardStreamOperand) {
     handle_ = kStandardInput;
   } else {
     const std::string name(path);

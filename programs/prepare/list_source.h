@@ -10,11 +10,9 @@
 
 #include "buffile/os_services.h"
 #include "buffile/status.h"
+#include "cli/messages.h"
 
 namespace lexiform::prepare {
-
-// The name that stands for standard input (or standard output).
-inline constexpr std::string_view StandardStreamName = "-";
 
 // The most bytes a list may have.
 inline constexpr std::uint64_t LargestList = 0xFFFFFFFFu;

@@ -28,8 +28,6 @@ namespace lexiform::prepare {
 namespace {
 
 constexpr char kProgram[] = "lexiform-prepare";
-constexpr char kStandardOutput[] = "standard output";
-constexpr char kStandardInput[] = "standard input";
 constexpr char kBinaryHint[] =
     "; the list holds NUL bytes, which no text does: is it a dictionary? (lexiform-dump gives "
     "a dictionary's words back)";
@@ -163,7 +161,7 @@ std::optional<Arguments> Parse(int argc, const char* const* argv, ProgramMessage
 }
 
 std::string Shown(const std::string& name, const char* standard) {
-  return name == StandardStreamName ? std::string(standard) : name;
+  return name == StandardStreamOperand ? std::string(standard) : name;
 }
 
 // Where the prepared list goes: a file, replaced at the end, or standard
@@ -174,7 +172,7 @@ class ListSink {
 
   // False when OUTPUT is refused or cannot be written; Reason() tells why.
   bool Begin(const FileIdentity& input, bool force) {
-    return name_ == StandardStreamName || file_.Begin(name_, input, force);
+    return name_ == StandardStreamOperand || file_.Begin(name_, input, force);
   }
   Status Write(const std::uint8_t* bytes, std::size_t count) {
     return ToStdout() ? io_.WriteOut(bytes, count) : file_.Write(bytes, count);
@@ -185,7 +183,7 @@ class ListSink {
   }
 
  private:
-  bool ToStdout() const { return name_ == StandardStreamName || file_.ToStandardOutput(); }
+  bool ToStdout() const { return name_ == StandardStreamOperand || file_.ToStandardOutput(); }
 
   ProcessIo& io_;
   OutputFile file_;
@@ -195,7 +193,7 @@ class ListSink {
 // What to tell a user whose list is a hunspell dictionary.
 std::string HunspellHint(const std::string& path) {
   std::string stem = "FILE";
-  if (path != StandardStreamName && path.size() > sizeof kDictionarySuffix - 1 &&
+  if (path != StandardStreamOperand && path.size() > sizeof kDictionarySuffix - 1 &&
       path.ends_with(kDictionarySuffix)) {
     stem = path.substr(0, path.size() - (sizeof kDictionarySuffix - 1));
   }
@@ -245,8 +243,8 @@ int ReadFailed(ProgramMessages& messages, const std::string& input, Status statu
 }
 
 int Prepare(const Arguments& args, ProcessIo& io, ProgramMessages& messages) {
-  const std::string input = Shown(args.Files[0], kStandardInput);
-  const std::string output = Shown(args.Files[1], kStandardOutput);
+  const std::string input = Shown(args.Files[0], StandardInputName);
+  const std::string output = Shown(args.Files[1], StandardOutputName);
 
   FileListSource file;
   FileIdentity list;
@@ -306,7 +304,7 @@ int Prepare(const Arguments& args, ProcessIo& io, ProgramMessages& messages) {
                       },
                       facts.Written, facts.WrittenLonger, log);
   if (status == 0) status = sink.Commit();
-  if (status != 0 && args.Files[1] == StandardStreamName) return messages.OutputFailed(status);
+  if (status != 0 && args.Files[1] == StandardStreamOperand) return messages.OutputFailed(status);
   if (status != 0) {
     messages.Error(output, status == ReplacementRefused ? sink.Reason() : ReasonOf(status));
     return ExitTrouble;

@@ -124,7 +124,7 @@ int RunPipeSession(TextLines& input, LineOutput& out, ProgramMessages& messages,
     if (!out.Flush()) return messages.OutputFailed(out.Failure());
   }
   if (input.Error() != 0) {
-    messages.Error("standard input", ReasonOf(input.Error()));
+    messages.Error(StandardInputName, ReasonOf(input.Error()));
     return ExitTrouble;
   }
   return ExitDone;

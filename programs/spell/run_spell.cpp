@@ -27,8 +27,6 @@ constexpr char kAfter[] =
     "\n"
     "A word is a run of letters, with ' or a hyphen joining letters inside it.\n"
     "Exit status: 0 no word misspelled, 1 some misspelled, 2 trouble.\n";
-constexpr char kStandardInput[] = "-";
-constexpr char kStandardInputName[] = "standard input";
 constexpr char kSuggestionsMark[] = " -> ";
 constexpr std::size_t kMostFileRead = 0xFFFF;
 
@@ -153,13 +151,13 @@ int RunSpell(int argc, const char* const* argv, ProcessIo& io, TextEncoding enco
     return RunPipeSession(input, out, messages, speller, checker, personal ? &*personal : nullptr,
                           options.MostSuggestions);
   }
-  if (options.Files.empty()) options.Files.push_back(kStandardInput);
+  if (options.Files.empty()) options.Files.push_back(StandardStreamOperand);
   TextReport report(options, out, checker);
   bool trouble = false;
   for (std::string_view file : options.Files) {
-    if (file == kStandardInput) {
+    if (file == StandardStreamOperand) {
       TextLines lines(readInput);
-      if (!report.Run(kStandardInput, lines)) trouble = Trouble(messages, kStandardInputName, ReasonOf(lines.Error()));
+      if (!report.Run(StandardStreamOperand, lines)) trouble = Trouble(messages, StandardInputName, ReasonOf(lines.Error()));
     } else {
       FileReader reader;
       const std::string name(file);
