@@ -11,12 +11,14 @@ Two sets of misspelled words with the words meant:
 Each program gets every misspelling on a line of its own, after "^"; a word
 scores top-1 when the word meant is its first suggestion and top-5 when it is
 among the first five (compared without regard to case). Prints one line per
-program and set: name, set, words, top-1, top-5, seconds.
+program and set: name, set, words, top-1, top-5, and the median seconds of
+five runs, the programs taken in turn (one run for a program given @N).
 
 Usage: spell_eval.py LIST NAME[@N]=COMMAND... (COMMAND split on spaces; with
 @N only the first N words of each set, for a program too slow for all)
 """
 import random
+import statistics
 import subprocess
 import sys
 import time
@@ -26,6 +28,7 @@ VOWELS = "aeiou"
 SEED = 26
 TYPING_WORDS = 2000
 LINTIAN = "/usr/share/lintian/data/spelling/corrections"
+TIMED_RUNS = 5
 
 
 def neighbours():
@@ -114,6 +117,7 @@ def main():
     words = [w.strip() for w in open(sys.argv[1], encoding="utf-8") if w.strip()]
     known = {w.lower() for w in words}
     sets = [("typing", typing_set(words, known)), ("real", real_set(known))]
+    jobs = []
     for spec in sys.argv[2:]:
         name, command = spec.split("=", 1)
         limit = None
@@ -122,16 +126,29 @@ def main():
             limit = int(limit)
         for set_name, pairs in sets:
             pairs = pairs[:limit] if limit else pairs
-            if not pairs:
+            if pairs:
+                jobs.append((name, set_name, command.split(), pairs, 1 if limit else TIMED_RUNS))
+    # Each job is run TIMED_RUNS times, the jobs taken in turn, so that a
+    # slow stretch of the machine falls on every program alike; a program
+    # scored on part of the sets is too slow for that and is run once.
+    answers = {}
+    seconds = {}
+    for run in range(TIMED_RUNS):
+        for name, set_name, command, pairs, runs in jobs:
+            if run >= runs:
                 continue
-            answers, seconds = ask(command.split(), [w for w, _ in pairs])
-            top1 = top5 = 0
-            for (wrong, meant), offered in zip(pairs, answers):
-                offered = [o.lower() for o in offered]
-                top1 += bool(offered) and offered[0] == meant.lower()
-                top5 += meant.lower() in offered[:5]
-            n = len(pairs)
-            print(f"{name} {set_name} {n} {top1 / n:.3f} {top5 / n:.3f} {seconds:.2f}")
+            offered, took = ask(command, [w for w, _ in pairs])
+            answers.setdefault((name, set_name), offered)
+            seconds.setdefault((name, set_name), []).append(took)
+    for name, set_name, command, pairs, runs in jobs:
+        top1 = top5 = 0
+        for (wrong, meant), offered in zip(pairs, answers[(name, set_name)]):
+            offered = [o.lower() for o in offered]
+            top1 += bool(offered) and offered[0] == meant.lower()
+            top5 += meant.lower() in offered[:5]
+        n = len(pairs)
+        took = statistics.median(seconds[(name, set_name)])
+        print(f"{name} {set_name} {n} {top1 / n:.3f} {top5 / n:.3f} {took:.2f}")
 
 
 main()
