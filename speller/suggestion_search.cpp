@@ -14,9 +14,11 @@ namespace {
 constexpr std::size_t kLongestSearched = 60;
 constexpr std::size_t kDepths = kLongestSearched + MostEditsSuggested + 1;
 
-using Row = std::array<std::uint8_t, kLongestSearched + 2>;
-// Any count above the most suggested.
-constexpr std::uint8_t kOver = MostEditsSuggested + 1;
+constexpr std::size_t kByteValues = 256;
+constexpr unsigned kStepMask = (1u << EditAutomaton::MatchBits) - 1;
+static_assert(EditAutomaton::Over == MostEditsSuggested + 1, "the automaton's band is for two edits");
+// The matches of a step are shifted by the row, at most kDepths - 1.
+static_assert(kLongestSearched + EditAutomaton::MatchLow <= 64 && kDepths <= 64);
 
 // A record of the walk: shared bytes, length, index, the ends, the text.
 constexpr std::size_t kSharedAt = 0;
@@ -92,12 +94,22 @@ void SuggestionSearch::Find(std::string_view query, std::vector<Candidate>& out)
   if (walked_ != words_.Size()) Extend();
   const std::size_t m = query.size();
   const std::size_t longest = m + MostEditsSuggested;
-  static thread_local std::array<Row, kDepths + 1> rowsOfThread;
-  std::array<Row, kDepths + 1>& rows = rowsOfThread;
-  char q[kLongestSearched];
-  std::copy(query.begin(), query.end(), q);
-  for (std::size_t j = 0; j <= m + 1; ++j) rows[0][j] = static_cast<std::uint8_t>(std::min<std::size_t>(j, kOver));
-  std::size_t valid = 0;       // rows[0..valid] hold the prefix of the last word walked
+  // Per byte, bit i + MatchLow for each q[i] that is it: shifted by the
+  // row, the matches a step of the automaton takes.
+  std::array<std::uint64_t, kByteValues> matches{};
+  for (std::size_t i = 0; i < m; ++i) {
+    matches[static_cast<unsigned char>(query[i])] |= std::uint64_t{1} << (i + EditAutomaton::MatchLow);
+  }
+  // Per row r, the cells of its band (columns r - 2 on) that are columns
+  // of the query: the least of a row is of those alone.
+  std::array<std::uint8_t, kDepths + 1> inQuery;
+  for (std::size_t r = 0; r <= kDepths; ++r) {
+    const std::size_t cells = m + 3 > r ? m + 3 - r : 0;
+    inQuery[r] = static_cast<std::uint8_t>(std::min<std::size_t>(cells, EditAutomaton::BandCells));
+  }
+  std::array<EditAutomaton::State, kDepths + 1> states;
+  states[0] = automaton_.Start();
+  std::size_t valid = 0;       // states[0..valid] hold the prefix of the last word walked
   std::size_t skipFrom = 0;    // while nonzero: words sharing this many bytes are passed over
   const std::uint8_t* walk = walk_.data();
   const std::size_t end = walk_.size();
@@ -106,7 +118,7 @@ void SuggestionSearch::Find(std::string_view query, std::vector<Candidate>& out)
     const std::size_t s = record[kSharedAt];
     const std::size_t length = record[kLengthAt];
     const std::size_t ends = EndsOf(s, length);
-    const char* word = reinterpret_cast<const char*>(record + kEndsAt + kEndBytes * ends);
+    const auto* word = record + kEndsAt + kEndBytes * ends;
     const std::size_t next = at + kEndsAt + kEndBytes * ends + length;
     if (skipFrom != 0) {
       if (s >= skipFrom) {
@@ -119,30 +131,10 @@ void SuggestionSearch::Find(std::string_view query, std::vector<Candidate>& out)
     bool pruned = false;
     const std::size_t depth = std::min(length, longest + 1);
     for (; d < depth; ++d) {
-      // Only the cells within MostEditsSuggested of the diagonal can hold
-      // MostEditsSuggested or less; the others count as kOver.
-      const Row& up = rows[d];
-      Row& row = rows[d + 1];
-      const char c = word[d];
-      const std::size_t lo = d + 1 > MostEditsSuggested ? d + 1 - MostEditsSuggested : 1;
-      const std::size_t hi = std::min(m, d + 1 + MostEditsSuggested);
-      row[0] = static_cast<std::uint8_t>(std::min<std::size_t>(d + 1, kOver));
-      if (lo > 1) row[lo - 1] = kOver;
-      std::uint8_t least = row[0];
-      // Without branches: which cells match is not foreseeable.
-      const Row& upper = rows[d >= 1 ? d - 1 : 0];
-      const char before = d >= 1 ? word[d - 1] : '\0';
-      for (std::size_t j = lo; j <= hi; ++j) {
-        int best = std::min(up[j] + 1, row[j - 1] + 1);
-        best = std::min(best, up[j - 1] + static_cast<int>(q[j - 1] != c));
-        const bool swapped = d >= 1 && j >= 2 && q[j - 1] == before && q[j - 2] == c;
-        const int swap = swapped ? upper[j >= 2 ? j - 2 : 0] + 1 : kOver;
-        best = std::min(best, swap);
-        row[j] = static_cast<std::uint8_t>(std::min(best, static_cast<int>(kOver)));
-        least = std::min(least, row[j]);
-      }
-      if (hi < m) row[hi + 1] = kOver;
-      if (least > MostEditsSuggested) {
+      const auto step = static_cast<unsigned>(matches[word[d]] >> d) & kStepMask;
+      const EditAutomaton::State state = automaton_.Next(states[d], step);
+      states[d + 1] = state;
+      if (automaton_.LeastOf(state, inQuery[d + 1]) > MostEditsSuggested) {
         pruned = true;
         break;
       }
@@ -162,7 +154,8 @@ void SuggestionSearch::Find(std::string_view query, std::vector<Candidate>& out)
     }
     at = next;
     if (length > longest || length + MostEditsSuggested < m) continue;
-    const std::uint8_t edits = rows[length][m];
+    // Column m of row `length` is cell m - length + 2 of its band.
+    const int edits = automaton_.Count(states[length], m + MostEditsSuggested - length);
     if (edits >= 1 && edits <= MostEditsSuggested) out.push_back({Load32(record + kIndexAt), edits});
   }
 }

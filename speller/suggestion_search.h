@@ -22,6 +22,7 @@
 #include <string_view>
 #include <vector>
 
+#include "speller/edit_automaton.h"
 #include "speller/word_set.h"
 
 namespace lexiform {
@@ -56,6 +57,8 @@ class SuggestionSearch {
   // then its text.
   std::vector<std::uint8_t> walk_;
   std::size_t walked_ = 0;  // words laid out in walk_
+  // The rows of edit counts, shared by every search.
+  EditAutomaton automaton_;
 };
 
 }  // namespace lexiform
