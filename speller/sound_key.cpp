@@ -13,6 +13,7 @@ constexpr char kBaseOfLatin1[] = "aaaaaaaceeeeiiiidnooooo/ouuuuyty";  // U+00E0 
 constexpr char kClasses[] = "aklmnprstfg";
 // Keys shorter than this meet too many words to be worth a look.
 constexpr std::size_t kShortestKey = 4;
+constexpr std::size_t kFewestSlots = 16;
 
 char ClassOf(char32_t c) {
   if (c >= 0xE0 && c <= 0xFF) c = static_cast<char32_t>(kBaseOfLatin1[c - 0xE0]);
@@ -76,14 +77,33 @@ void SoundIndex::Extend() {
   std::sort(entries_.begin() + static_cast<std::ptrdiff_t>(before), entries_.end(), byHash);
   std::inplace_merge(entries_.begin(), entries_.begin() + static_cast<std::ptrdiff_t>(before), entries_.end(),
                      byHash);
+  // Where each hash's run starts, in a table at most half full. Built
+  // aside and taken over whole.
+  std::size_t runs = 0;
+  for (std::size_t i = 0; i < entries_.size(); ++i) runs += i == 0 || entries_[i].Hash != entries_[i - 1].Hash;
+  std::size_t slots = kFewestSlots;
+  while (slots < 2 * runs) slots *= 2;
+  std::vector<Slot> table(slots, Slot{0, kNoRun});
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
+    if (i > 0 && entries_[i].Hash == entries_[i - 1].Hash) continue;
+    std::size_t at = entries_[i].Hash & (slots - 1);
+    while (table[at].Start != kNoRun) at = (at + 1) & (slots - 1);
+    table[at] = {entries_[i].Hash, static_cast<std::uint32_t>(i)};
+  }
+  runs_.swap(table);
 }
 
 void SoundIndex::Lookup(std::string_view key, std::vector<std::size_t>& out) const {
-  if (key.size() < kShortestKey) return;
+  if (key.size() < kShortestKey || runs_.empty()) return;
   const std::uint32_t hash = HashOf(key);
-  auto it = std::lower_bound(entries_.begin(), entries_.end(), hash,
-                             [](const Entry& e, std::uint32_t h) { return e.Hash < h; });
-  for (; it != entries_.end() && it->Hash == hash; ++it) out.push_back(it->Word);
+  const std::size_t mask = runs_.size() - 1;
+  for (std::size_t at = hash & mask; runs_[at].Start != kNoRun; at = (at + 1) & mask) {
+    if (runs_[at].Hash != hash) continue;
+    for (auto it = entries_.begin() + runs_[at].Start; it != entries_.end() && it->Hash == hash; ++it) {
+      out.push_back(it->Word);
+    }
+    return;
+  }
 }
 
 void SoundIndex::Find(const std::string& key, bool wide, std::vector<std::size_t>& out) {

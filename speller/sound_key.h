@@ -21,12 +21,15 @@ namespace lexiform {
 std::string SoundKey(std::u32string_view word);
 
 // The sound keys of a WordSet's words, worked out when first asked for and
-// for words added since, sorted by the key's hash.
+// for words added since, sorted by the key's hash, with a table of where
+// each hash's words start: a key is found in one probe or a few, most
+// derived keys (which match no word) without reading the words.
 class SoundIndex {
  public:
   explicit SoundIndex(const WordSet& words) : words_(words) {}
   void Forget() {
     entries_.clear();
+    runs_.clear();
     indexed_ = 0;
   }
   // The words whose key is `key`, or `key` with one class less, and when
@@ -43,6 +46,14 @@ class SoundIndex {
     std::uint32_t Word;
   };
   std::vector<Entry> entries_;  // sorted by Hash
+  // Open addressing by the hash's low bits: a hash and where its entries
+  // start, kNoRun for a free slot.
+  struct Slot {
+    std::uint32_t Hash;
+    std::uint32_t Start;
+  };
+  static constexpr std::uint32_t kNoRun = 0xFFFFFFFF;
+  std::vector<Slot> runs_;
   std::size_t indexed_ = 0;
 };
 
