@@ -39,8 +39,10 @@ std::uint32_t HashOf(std::string_view key) {
 
 }  // namespace
 
-std::string SoundKey(std::u32string_view word) {
-  std::string key;
+namespace {
+
+void SoundKeyInto(std::u32string_view word, std::string& key) {
+  key.clear();
   char last = 0;
   for (std::size_t i = 0; i < word.size(); ++i) {
     char32_t c = word[i];
@@ -62,19 +64,55 @@ std::string SoundKey(std::u32string_view word) {
     if (cls != last) key.push_back(cls);
     last = cls;
   }
+}
+
+// Entries in the order of their hashes, a byte of it at a time from the
+// lowest (the order of entries of one hash does not matter).
+void SortByHash(std::vector<SoundIndexEntry>::iterator first, std::vector<SoundIndexEntry>::iterator last) {
+  constexpr int kDigitBits = 8;
+  constexpr std::size_t kDigits = std::size_t{1} << kDigitBits;
+  static_assert((32 / kDigitBits) % 2 == 0, "an even count of passes ends where it began");
+  if (first == last) return;
+  std::vector<SoundIndexEntry> other(static_cast<std::size_t>(last - first));
+  SoundIndexEntry* from = &*first;
+  SoundIndexEntry* to = other.data();
+  const std::size_t count = other.size();
+  for (int shift = 0; shift < 32; shift += kDigitBits) {
+    std::size_t starts[kDigits] = {};
+    for (std::size_t i = 0; i < count; ++i) ++starts[(from[i].Hash >> shift) & (kDigits - 1)];
+    std::size_t at = 0;
+    for (std::size_t& start : starts) {
+      const std::size_t n = start;
+      start = at;
+      at += n;
+    }
+    for (std::size_t i = 0; i < count; ++i) to[starts[(from[i].Hash >> shift) & (kDigits - 1)]++] = from[i];
+    std::swap(from, to);
+  }
+  // Four passes: the sorted entries are back where they started.
+}
+
+}  // namespace
+
+std::string SoundKey(std::u32string_view word) {
+  std::string key;
+  SoundKeyInto(word, key);
   return key;
 }
 
 void SoundIndex::Extend() {
   const std::size_t count = words_.Size();
   const std::size_t before = entries_.size();
+  std::u32string text;
+  std::string key;
   for (std::size_t i = indexed_; i < count; ++i) {
-    const std::string key = SoundKey(DisplayOfCanonical(words_.Word(i)));
+    DisplayOfCanonicalInto(words_.Word(i), text);
+    SoundKeyInto(text, key);
     if (key.size() >= kShortestKey) entries_.push_back({HashOf(key), static_cast<std::uint32_t>(i)});
   }
   indexed_ = count;
   const auto byHash = [](const Entry& a, const Entry& b) { return a.Hash < b.Hash; };
-  std::sort(entries_.begin() + static_cast<std::ptrdiff_t>(before), entries_.end(), byHash);
+  SortByHash(entries_.begin() + static_cast<std::ptrdiff_t>(before), entries_.end());
   std::inplace_merge(entries_.begin(), entries_.begin() + static_cast<std::ptrdiff_t>(before), entries_.end(),
                      byHash);
   // Where each hash's run starts, in a table at most half full. Built

@@ -20,6 +20,11 @@ namespace lexiform {
 
 std::string SoundKey(std::u32string_view word);
 
+struct SoundIndexEntry {
+  std::uint32_t Hash;  // of the word's key
+  std::uint32_t Word;  // index in the set
+};
+
 // The sound keys of a WordSet's words, worked out when first asked for and
 // for words added since, sorted by the key's hash, with a table of where
 // each hash's words start: a key is found in one probe or a few, most
@@ -41,10 +46,7 @@ class SoundIndex {
   void Lookup(std::string_view key, std::vector<std::size_t>& out) const;
 
   const WordSet& words_;
-  struct Entry {
-    std::uint32_t Hash;
-    std::uint32_t Word;
-  };
+  using Entry = SoundIndexEntry;
   std::vector<Entry> entries_;  // sorted by Hash
   // Open addressing by the hash's low bits: a hash and where its entries
   // start, kNoRun for a free slot.
