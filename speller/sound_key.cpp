@@ -37,20 +37,38 @@ std::uint32_t HashOf(std::string_view key) {
   return h;
 }
 
-}  // namespace
+// The classes of the characters below 256, and what the bytes of a
+// canonical form of two bytes or more stand for: worked out once.
+struct Tables {
+  Tables() {
+    for (char32_t c = 0; c < 256; ++c) Class[c] = ClassOf(c);
+    for (int b = 0; b < 256; ++b) {
+      const std::string pair = {static_cast<char>(b), 'a'};
+      Letter[b] = DisplayOfCanonical(pair)[0];
+    }
+  }
+  char Class[256];
+  char32_t Letter[256];
+};
 
-namespace {
+const Tables& TablesOnce() {
+  static const Tables tables;
+  return tables;
+}
 
-void SoundKeyInto(std::u32string_view word, std::string& key) {
+// The key of the `size` letters that letterAt gives.
+template <class LetterAt>
+void KeyOfLetters(std::size_t size, LetterAt letterAt, std::string& key) {
+  const Tables& tables = TablesOnce();
   key.clear();
   char last = 0;
-  for (std::size_t i = 0; i < word.size(); ++i) {
-    char32_t c = word[i];
-    if (c == U'p' && i + 1 < word.size() && word[i + 1] == U'h') {
+  for (std::size_t i = 0; i < size; ++i) {
+    char32_t c = letterAt(i);
+    if (c == U'p' && i + 1 < size && letterAt(i + 1) == U'h') {
       c = U'f';
       ++i;
     }
-    const char cls = ClassOf(c);
+    const char cls = c < 256 ? tables.Class[c] : 0;
     if (cls == 0) continue;
     if (key.empty()) {
       key.push_back(cls == 'h' ? 'a' : cls);
@@ -64,6 +82,23 @@ void SoundKeyInto(std::u32string_view word, std::string& key) {
     if (cls != last) key.push_back(cls);
     last = cls;
   }
+}
+
+void SoundKeyInto(std::u32string_view word, std::string& key) {
+  KeyOfLetters(word.size(), [word](std::size_t i) { return word[i]; }, key);
+}
+
+// The key of a canonical form of the set, read as its letters
+// (DisplayOfCanonical) without making them.
+void SoundKeyOfCanonical(std::string_view canonical, std::string& key) {
+  if (canonical.size() < 2) {
+    SoundKeyInto(DisplayOfCanonical(canonical), key);
+    return;
+  }
+  const char32_t* letters = TablesOnce().Letter;
+  KeyOfLetters(
+      canonical.size(), [canonical, letters](std::size_t i) { return letters[static_cast<unsigned char>(canonical[i])]; },
+      key);
 }
 
 // Entries in the order of their hashes, a byte of it at a time from the
@@ -103,11 +138,12 @@ std::string SoundKey(std::u32string_view word) {
 void SoundIndex::Extend() {
   const std::size_t count = words_.Size();
   const std::size_t before = entries_.size();
-  std::u32string text;
   std::string key;
   for (std::size_t i = indexed_; i < count; ++i) {
-    DisplayOfCanonicalInto(words_.Word(i), text);
-    SoundKeyInto(text, key);
+    // A key has a class per letter at most.
+    const std::string_view canonical = words_.Word(i);
+    if (canonical.size() < kShortestKey) continue;
+    SoundKeyOfCanonical(canonical, key);
     if (key.size() >= kShortestKey) entries_.push_back({HashOf(key), static_cast<std::uint32_t>(i)});
   }
   indexed_ = count;

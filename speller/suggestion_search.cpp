@@ -66,12 +66,20 @@ void SuggestionSearch::Extend() {
   starts[count] = static_cast<std::uint32_t>(bytes);
   std::vector<std::uint8_t> walk(bytes);
   // For every prefix length t the record of the first word after w that
-  // shares fewer than t bytes with the word before it, kept as w walks back.
+  // shares fewer than t bytes with the word before it, kept as w walks back:
+  // for every t above `floor` it is `above`, for the others in the array.
+  // A word sets it for every t above the bytes it shares, so only the
+  // lengths between those and the floor are ever written.
   std::array<std::uint32_t, kDepths + 1> nextWithout;
-  nextWithout.fill(starts[count]);
+  std::size_t floor = 0;
+  std::uint32_t above = starts[count];
+  const auto nextWithoutAt = [&](std::size_t t) { return t > floor ? above : nextWithout[t]; };
   for (std::size_t w = count; w-- > 0;) {
     if (w + 1 < count) {
-      for (std::size_t t = std::size_t{shared[w + 1]} + 1; t <= kDepths; ++t) nextWithout[t] = starts[w + 1];
+      const std::size_t from = shared[w + 1];
+      for (std::size_t t = floor + 1; t <= from; ++t) nextWithout[t] = above;
+      floor = from;
+      above = starts[w + 1];
     }
     const std::string_view word = words_.Word(w);
     std::uint8_t* record = walk.data() + starts[w];
@@ -80,7 +88,7 @@ void SuggestionSearch::Extend() {
     Store32(record + kIndexAt, static_cast<std::uint32_t>(w));
     const std::size_t ends = EndsOf(shared[w], word.size());
     for (std::size_t e = 0; e < ends; ++e) {
-      Store32(record + kEndsAt + kEndBytes * e, nextWithout[std::size_t{shared[w]} + 1 + e]);
+      Store32(record + kEndsAt + kEndBytes * e, nextWithoutAt(std::size_t{shared[w]} + 1 + e));
     }
     std::memcpy(record + kEndsAt + kEndBytes * ends, word.data(), word.size());
   }
