@@ -20,7 +20,8 @@ static_assert(EditAutomaton::Over == MostEditsSuggested + 1, "the automaton's ba
 // The matches of a step are shifted by the row, at most kDepths - 1.
 static_assert(kLongestSearched + EditAutomaton::MatchLow <= 64 && kDepths <= 64);
 
-// A record of the walk: shared bytes, length, index, the ends, the text.
+// A record of the walk: shared bytes, length, index, the ends, the text
+// after the shared bytes.
 constexpr std::size_t kSharedAt = 0;
 constexpr std::size_t kLengthAt = 1;
 constexpr std::size_t kIndexAt = 2;
@@ -59,7 +60,7 @@ void SuggestionSearch::Extend() {
     }
     shared[i] = static_cast<std::uint8_t>(s);
     starts[i] = static_cast<std::uint32_t>(std::min<std::size_t>(bytes, UINT32_MAX));
-    bytes += kEndsAt + kEndBytes * EndsOf(s, b.size()) + b.size();
+    bytes += kEndsAt + kEndBytes * EndsOf(s, b.size()) + b.size() - s;
   }
   // Offsets are 32 bits: records beyond them are as much as memory lacks.
   if (bytes > UINT32_MAX) throw std::bad_alloc();
@@ -90,7 +91,7 @@ void SuggestionSearch::Extend() {
     for (std::size_t e = 0; e < ends; ++e) {
       Store32(record + kEndsAt + kEndBytes * e, nextWithoutAt(std::size_t{shared[w]} + 1 + e));
     }
-    std::memcpy(record + kEndsAt + kEndBytes * ends, word.data(), word.size());
+    std::memcpy(record + kEndsAt + kEndBytes * ends, word.data() + shared[w], word.size() - shared[w]);
   }
   walk_.swap(walk);
   walked_ = count;
@@ -126,8 +127,9 @@ void SuggestionSearch::Find(std::string_view query, std::vector<Candidate>& out)
     const std::size_t s = record[kSharedAt];
     const std::size_t length = record[kLengthAt];
     const std::size_t ends = EndsOf(s, length);
-    const auto* word = record + kEndsAt + kEndBytes * ends;
-    const std::size_t next = at + kEndsAt + kEndBytes * ends + length;
+    // The word's bytes after the s it shares with the one before.
+    const auto* tail = record + kEndsAt + kEndBytes * ends;
+    const std::size_t next = at + kEndsAt + kEndBytes * ends + length - s;
     if (skipFrom != 0) {
       if (s >= skipFrom) {
         at = next;
@@ -135,11 +137,16 @@ void SuggestionSearch::Find(std::string_view query, std::vector<Candidate>& out)
       }
       skipFrom = 0;
     }
+    // The walk goes on from the bytes shared, or from where the word
+    // before stopped: a word before that was given up early is passed
+    // over with every word that shares the prefix it failed on, so a
+    // word walked shares no more than that (d >= s below); one that
+    // stopped at the longest depth looked at leaves nothing to walk.
     std::size_t d = std::min(s, valid);
     bool pruned = false;
     const std::size_t depth = std::min(length, longest + 1);
     for (; d < depth; ++d) {
-      const auto step = static_cast<unsigned>(matches[word[d]] >> d) & kStepMask;
+      const auto step = static_cast<unsigned>(matches[tail[d - s]] >> d) & kStepMask;
       const EditAutomaton::State state = automaton_.Next(states[d], step);
       states[d + 1] = state;
       if (automaton_.LeastOf(state, inQuery[d + 1]) > MostEditsSuggested) {
