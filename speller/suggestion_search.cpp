@@ -20,26 +20,30 @@ static_assert(EditAutomaton::Over == MostEditsSuggested + 1, "the automaton's ba
 // The matches of a step are shifted by the row, at most kDepths - 1.
 static_assert(kLongestSearched + EditAutomaton::MatchLow <= 64 && kDepths <= 64);
 
-// A record of the walk: shared bytes, length, index, the ends, the text
-// after the shared bytes.
+// A record of the walk: shared bytes, length, the ends, the text after
+// the shared bytes. An end is how far on the next record without the
+// prefix starts, or kFar: then the walk passes over the words with the
+// prefix one at a time.
 constexpr std::size_t kSharedAt = 0;
 constexpr std::size_t kLengthAt = 1;
-constexpr std::size_t kIndexAt = 2;
-constexpr std::size_t kEndsAt = 6;
-constexpr std::size_t kEndBytes = 4;
+constexpr std::size_t kEndsAt = 2;
+constexpr std::size_t kEndBytes = 3;
+constexpr std::uint32_t kFar = 0xFFFFFF;
 
 std::size_t EndsOf(std::size_t shared, std::size_t length) {
   const std::size_t deepest = std::min(length, kDepths);
   return deepest > shared ? deepest - shared : 0;
 }
 
-std::uint32_t Load32(const std::uint8_t* at) {
-  std::uint32_t v;
-  std::memcpy(&v, at, sizeof v);
-  return v;
+std::uint32_t LoadEnd(const std::uint8_t* at) {
+  return std::uint32_t{at[0]} | std::uint32_t{at[1]} << 8 | std::uint32_t{at[2]} << 16;
 }
 
-void Store32(std::uint8_t* at, std::uint32_t v) { std::memcpy(at, &v, sizeof v); }
+void StoreEnd(std::uint8_t* at, std::uint32_t v) {
+  at[0] = static_cast<std::uint8_t>(v);
+  at[1] = static_cast<std::uint8_t>(v >> 8);
+  at[2] = static_cast<std::uint8_t>(v >> 16);
+}
 
 }  // namespace
 
@@ -86,14 +90,15 @@ void SuggestionSearch::Extend() {
     std::uint8_t* record = walk.data() + starts[w];
     record[kSharedAt] = shared[w];
     record[kLengthAt] = static_cast<std::uint8_t>(word.size());
-    Store32(record + kIndexAt, static_cast<std::uint32_t>(w));
     const std::size_t ends = EndsOf(shared[w], word.size());
     for (std::size_t e = 0; e < ends; ++e) {
-      Store32(record + kEndsAt + kEndBytes * e, nextWithoutAt(std::size_t{shared[w]} + 1 + e));
+      const std::uint32_t far = nextWithoutAt(std::size_t{shared[w]} + 1 + e) - starts[w];
+      StoreEnd(record + kEndsAt + kEndBytes * e, std::min(far, kFar));
     }
     std::memcpy(record + kEndsAt + kEndBytes * ends, word.data() + shared[w], word.size() - shared[w]);
   }
   walk_.swap(walk);
+  starts_.swap(starts);
   walked_ = count;
 }
 
@@ -159,19 +164,26 @@ void SuggestionSearch::Find(std::string_view query, std::vector<Candidate>& out)
       // Every word that shares the first d + 1 bytes fails here too. The
       // walk starts no lower than the bytes shared, so the prefix is one
       // this word is the first to have; the other way is a safeguard.
-      if (d >= s && d - s < ends) {
-        at = Load32(record + kEndsAt + kEndBytes * (d - s));
+      const std::uint32_t far = d >= s && d - s < ends ? LoadEnd(record + kEndsAt + kEndBytes * (d - s)) : kFar;
+      if (far != kFar) {
+        at += far;
       } else {
         skipFrom = d + 1;
         at = next;
       }
       continue;
     }
+    const std::size_t here = at;
     at = next;
     if (length > longest || length + MostEditsSuggested < m) continue;
     // Column m of row `length` is cell m - length + 2 of its band.
     const int edits = automaton_.Count(states[length], m + MostEditsSuggested - length);
-    if (edits >= 1 && edits <= MostEditsSuggested) out.push_back({Load32(record + kIndexAt), edits});
+    if (edits >= 1 && edits <= MostEditsSuggested) {
+      // The word whose record starts here: the few words found are worth
+      // a search of the starts, the many walked not a copy of their index.
+      const auto found = std::upper_bound(starts_.begin(), starts_.end(), here) - 1;
+      out.push_back({static_cast<std::size_t>(found - starts_.begin()), edits});
+    }
   }
 }
 

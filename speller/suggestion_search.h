@@ -45,6 +45,7 @@ class SuggestionSearch {
   // The set was emptied and filled anew: what was worked out of it goes.
   void Forget() {
     walk_.clear();
+    starts_.clear();
     walked_ = 0;
   }
 
@@ -53,11 +54,14 @@ class SuggestionSearch {
 
   const WordSet& words_;
   // Per word, in set order: the bytes it shares with the word before (1
-  // byte), its length (1), its index (4), for each prefix of t bytes it is
-  // the first to have (shared < t <= its length, up to the longest a
-  // search looks at) the offset of the next record without it (4 each),
-  // then its text after the bytes shared (the walk holds those already).
+  // byte), its length (1), for each prefix of t bytes it is the first to
+  // have (shared < t <= its length, up to the longest a search looks at)
+  // how far on the next record without it starts (3 each), then its text
+  // after the bytes shared (the walk holds those already).
   std::vector<std::uint8_t> walk_;
+  // Where each word's record starts, and the end of the last: a record
+  // found is told as its word's index by a search of these.
+  std::vector<std::uint32_t> starts_;
   std::size_t walked_ = 0;  // words laid out in walk_
   // The rows of edit counts, shared by every search.
   EditAutomaton automaton_;

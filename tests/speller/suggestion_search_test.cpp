@@ -155,5 +155,34 @@ TEST(SuggestionSearchTest, HighBytesAndTheLongestQueries) {
   ExpectFoundAsPlainly(search, words, high);
 }
 
+// A prefix whose words take more records than a step's reach (16 MiB):
+// passed over word by word, and the words after it still found.
+TEST(SuggestionSearchTest, LargeFarPrefix) {
+  std::vector<std::string> block;
+  std::uint32_t seed = 26;
+  for (int i = 0; i < 300000; ++i) {
+    std::string word = "yyy";
+    for (int k = 0; k < 20; ++k) {
+      seed = seed * 1103515245u + 12345u;
+      word.push_back(static_cast<char>('a' + (seed >> 16) % 26));
+    }
+    block.push_back(word);
+  }
+  std::sort(block.begin(), block.end());
+  block.erase(std::unique(block.begin(), block.end()), block.end());
+  WordSet words;
+  words.Append("abcdefgx");
+  for (const std::string& w : block) words.Append(w);
+  words.Append("zz");
+  words.Append("zzabcdefgh");
+  words.Seal();
+  SuggestionSearch search(words);
+  std::string changed = block[block.size() / 2];
+  changed[10] = changed[10] == 'a' ? 'b' : 'a';
+  for (const std::string& query : {std::string("abcdefgh"), changed, std::string("yyy")}) {
+    ExpectFoundAsPlainly(search, words, query);
+  }
+}
+
 }  // namespace
 }  // namespace lexiform
