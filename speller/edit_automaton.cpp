@@ -71,9 +71,15 @@ EditAutomaton::State EditAutomaton::Make(State state, unsigned matches) {
     row |= static_cast<std::uint32_t>(best) << (kCellBits * i);
     left = best;
   }
-  // Kept for the next step: whether q[r - 1 + i] is this letter.
+  // Kept for the next step: whether q[r - 1 + i] is this letter, and the
+  // cells of this row that a swap there may read: the others are kept as
+  // Over, so that states that differ only in cells no step reads are one.
   const std::uint32_t kept = (matches >> 2) & kKeptMask;
-  const State next = Intern(row | (up << kRowBits) | (kept << (2 * kRowBits)));
+  std::uint32_t read = up;
+  for (int i = 0; i < BandCells; ++i) {
+    if (((kept >> i) & 1) == 0) read |= kCellMask << (kCellBits * i);
+  }
+  const State next = Intern(row | (read << kRowBits) | (kept << (2 * kRowBits)));
   steps_[std::size_t{state} * kInputs + matches] = next;
   return next;
 }
