@@ -4,9 +4,9 @@
 // Only the counts within MostEditsSuggested of the diagonal matter to a
 // search for words at most that many edits away, and only up to one more
 // than it (a higher count is as good as that). One state holds that band
-// of a row, the band of the row before it (for two letters swapped) and
-// which letters of the query around the diagonal equal the word's letter
-// just read. What a step needs of the query is one small number: which of
+// of a row, the cells of the row before it that two letters swapped may
+// read, and which letters of the query around the diagonal equal the
+// word's letter just read. What a step needs of the query is one small number: which of
 // the query's letters near the diagonal equal the next letter of the word.
 // The states and the steps between them do not depend on the query, so a
 // step is worked out the first time it is met and is one table look-up
