@@ -7,8 +7,9 @@ namespace lexiform {
 
 namespace {
 
-constexpr int kCellBits = 2;
-constexpr std::uint32_t kCellMask = 3;
+constexpr int kCellBits = EditAutomaton::CellBits;
+constexpr std::uint32_t kCellMask = (1u << kCellBits) - 1;
+static_assert(EditAutomaton::Over <= static_cast<int>(kCellMask));
 constexpr int kRowBits = EditAutomaton::BandCells * kCellBits;
 constexpr std::uint32_t kRowMask = (1u << kRowBits) - 1;
 constexpr std::uint32_t kKeptMask = (1u << EditAutomaton::BandCells) - 1;

@@ -31,6 +31,8 @@ class EditAutomaton {
   static constexpr int BandCells = 5;
   // The count every higher one is taken as.
   static constexpr int Over = 3;
+  // Bits a cell's count takes in a state.
+  static constexpr int CellBits = 2;
   // Query letters a step looks at: the band's columns, one more to the
   // left (two letters swapped reach back two) and one more to the right
   // (the next step's band).
@@ -47,15 +49,12 @@ class EditAutomaton {
   // The state of the next row from `state`, given which query letters
   // q[r - 3] to q[r + 3] equal the word's next letter (bit i for q[r - 3 + i],
   // r the row `state` is of).
-  State Next(State state, unsigned matches) {
-    const State known = steps_[std::size_t{state} * kInputs + matches];
-    return known != kUnknown ? known : Make(state, matches);
-  }
+  State Next(State state, unsigned matches);
   // The least count of the band's first `cells` cells (0 to BandCells;
   // Over for none).
-  int LeastOf(State state, std::size_t cells) const { return least_[std::size_t{state} * kLeastStride + cells]; }
+  int LeastOf(State state, std::size_t cells) const;
   // The count of band cell `cell` (0 for column r - 2 of row r).
-  int Count(State state, std::size_t cell) const { return (cells_[state] >> (2 * cell)) & 3; }
+  int Count(State state, std::size_t cell) const;
 
   std::size_t States() const { return cells_.size(); }
 
@@ -78,3 +77,5 @@ class EditAutomaton {
 };
 
 }  // namespace lexiform
+
+#include "speller/edit_automaton_inline.h"
