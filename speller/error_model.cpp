@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace lexiform {
@@ -166,16 +167,128 @@ bool EndsWith(std::u32string_view text, std::size_t end, std::u32string_view par
   return part.size() <= end && text.substr(end - part.size(), part.size()) == part;
 }
 
+// What the rows of one typed word need, worked out once for all the words
+// it is measured against (a ranking measures one typed word against many).
+struct TypedRows {
+  static constexpr std::size_t kMostRulesPerRow = 8;
+  std::u32string Typed;
+  int PutIn[kLongestWord + 1];
+  // The row of the change table for a letter a to z, else none.
+  const std::int16_t* ChangeRow[kLongestWord + 1];
+  // Whether the row's letter may be one of two swapped, and what it costs.
+  bool MaySwap[kLongestWord + 1];
+  int SwapCost[kLongestWord + 1];
+  // The spelling rules whose typed part ends at the row; none for a row
+  // whose letter is not ASCII, which also tells nothing of its least.
+  bool Ascii[kLongestWord + 1];
+  std::uint8_t RuleCount[kLongestWord + 1];
+  const SpellingRule* Rules[kLongestWord + 1][kMostRulesPerRow];
+
+  void Prepare(std::u32string_view typed, const RulesByLastLetter& rules, const ChangeTable& changes) {
+    Typed.assign(typed);
+    const std::size_t n = typed.size();
+    for (std::size_t i = 1; i <= n; ++i) {
+      const char32_t c = typed[i - 1];
+      PutIn[i] = PutInCost(c, i >= 2 ? typed[i - 2] : 0, i < n ? typed[i] : U'\0');
+      ChangeRow[i] = c >= U'a' && c <= U'z' ? changes.Cost[c - U'a'] : nullptr;
+      MaySwap[i] = i > 1 && typed[i - 1] != typed[i - 2];
+      const bool ie = i > 1 && ((typed[i - 2] == U'i' && typed[i - 1] == U'e') ||
+                                (typed[i - 2] == U'e' && typed[i - 1] == U'i'));
+      SwapCost[i] = ie ? kIeSwapCost : kSwapCost;
+      Ascii[i] = c < 128;
+      RuleCount[i] = 0;
+      if (!Ascii[i]) continue;
+      for (const SpellingRule* rule : rules.Rules[c]) {
+        if (rule->Typed.size() > i || !EndsWith(typed.substr(0, i), i, rule->Typed)) continue;
+        if (RuleCount[i] < kMostRulesPerRow) Rules[i][RuleCount[i]++] = rule;
+      }
+    }
+  }
+};
+
 }  // namespace
 
 int TypingCost(std::u32string_view typed, std::u32string_view intended, int limit) {
+  static const RulesByLastLetter rules;
+  static const ChangeTable changes;
+  const std::size_t n = std::min(typed.size(), kLongestWord);
+  const std::size_t m = std::min(intended.size(), kLongestWord);
+  typed = typed.substr(0, n);
+  intended = intended.substr(0, m);
+  // Reused from call to call: a ranking measures one typed word against
+  // many, with many costs.
+  static thread_local TypedRows rows;
+  static thread_local std::array<int, (kLongestWord + 1) * (kLongestWord + 1)> cost;
+  if (typed != std::u32string_view(rows.Typed)) rows.Prepare(typed, rules, changes);
+  const std::size_t width = m + 1;
+  // A letter's cost to leave out depends on its column alone, and so
+  // does which row of the change table it reads.
+  int leftOut[kLongestWord + 1];
+  int changeColumn[kLongestWord + 1];
+  int* const first = cost.data();
+  first[0] = 0;
+  for (std::size_t j = 1; j <= m; ++j) {
+    const char32_t c = intended[j - 1];
+    leftOut[j] = LeftOutCost(c, j >= 2 ? intended[j - 2] : 0, j < m ? intended[j] : U'\0');
+    changeColumn[j] = c >= U'a' && c <= U'z' ? static_cast<int>(c - U'a') : -1;
+    first[j] = first[j - 1] + leftOut[j];
+  }
+  int rowLeasts[kLongestRule];
+  rowLeasts[0] = 1 << 28;
+  for (std::size_t i = 1; i <= n; ++i) {
+    const char32_t t = typed[i - 1];
+    const int putIn = rows.PutIn[i];
+    const std::int16_t* changeRow = rows.ChangeRow[i];
+    const bool maySwap = rows.MaySwap[i];
+    const int swapCost = rows.SwapCost[i];
+    const std::size_t ruleCount = rows.RuleCount[i];
+    const SpellingRule* const* rowRules = rows.Rules[i];
+    int* const row = cost.data() + i * width;
+    const int* const up = row - width;
+    int rowLeast = 1 << 28;
+    for (std::size_t j = 0; j <= m; ++j) {
+      int best = up[j] + putIn;
+      if (j > 0) {
+        best = std::min(best, row[j - 1] + leftOut[j]);
+        const char32_t u = intended[j - 1];
+        int change = changeRow != nullptr && changeColumn[j] >= 0 ? changeRow[changeColumn[j]]
+                                                                  : ChangeCostOfLetters(t, u);
+        if (change != 0 && i == 1 && j == 1) change += kFirstLetterExtra;
+        best = std::min(best, up[j - 1] + change);
+        if (maySwap && j > 1 && t == intended[j - 2] && typed[i - 2] == u) {
+          best = std::min(best, up[j - 2 - width] + swapCost);
+        }
+      }
+      for (std::size_t r = 0; r < ruleCount; ++r) {
+        const SpellingRule& rule = *rowRules[r];
+        if (rule.Intended.size() > j) continue;
+        if (!rule.Intended.empty() && rule.Intended.back() != intended[j - 1]) continue;
+        if (EndsWith(intended.substr(0, j), j, rule.Intended)) {
+          best = std::min(best, cost[(i - rule.Typed.size()) * width + j - rule.Intended.size()] + rule.Cost);
+        }
+      }
+      row[j] = best;
+      rowLeast = std::min(rowLeast, best);
+    }
+    // No cost falls, and a rule reaches back at most kLongestRule rows:
+    // once that many rows are all over the limit, so is the end. A row
+    // whose letter is not ASCII tells nothing of its least.
+    rowLeasts[i % kLongestRule] = rows.Ascii[i] ? rowLeast : 1 << 28;
+    if (i + 1 >= kLongestRule &&
+        *std::min_element(rowLeasts, rowLeasts + kLongestRule) > limit) {
+      return limit + 1;
+    }
+  }
+  return cost[n * width + m];
+}
+
+int PlainTypingCost(std::u32string_view typed, std::u32string_view intended, int limit) {
   static const RulesByLastLetter rules;
   const std::size_t n = std::min(typed.size(), kLongestWord);
   const std::size_t m = std::min(intended.size(), kLongestWord);
   typed = typed.substr(0, n);
   intended = intended.substr(0, m);
-  // Reused from call to call: a ranking works out many costs.
-  static thread_local std::vector<int> cost;
+  std::vector<int> cost;
   cost.assign((n + 1) * (m + 1), 0);
   const auto at = [&](std::size_t i, std::size_t j) -> int& { return cost[i * (m + 1) + j]; };
   const auto typedAt = [&](std::size_t i) { return i < n ? typed[i] : U'\0'; };

@@ -23,6 +23,11 @@ inline constexpr int PlainEditCost = 100;
 // The cost of turning `typed` into `intended` by the cheapest edits;
 // both are lower-case. A cost above `limit` may come back as limit + 1
 // (the search gives up once it is sure the cost is over).
+// One typed word is most often measured against many: what its rows need
+// is worked out once and kept until another comes.
 int TypingCost(std::u32string_view typed, std::u32string_view intended, int limit = 1 << 28);
+// The same cost worked out cell by cell with nothing kept: the twin the
+// tests hold TypingCost to.
+int PlainTypingCost(std::u32string_view typed, std::u32string_view intended, int limit = 1 << 28);
 
 }  // namespace lexiform

@@ -14,29 +14,36 @@ namespace {
 constexpr std::size_t kLongestSearched = 60;
 constexpr std::size_t kDepths = kLongestSearched + MostEditsSuggested + 1;
 
-using Row = std::array<std::uint8_t, kLongestSearched + 2>;
-// Any count above the most suggested.
-constexpr std::uint8_t kOver = MostEditsSuggested + 1;
+constexpr std::size_t kByteValues = 256;
+constexpr unsigned kStepMask = (1u << EditAutomaton::MatchBits) - 1;
+static_assert(EditAutomaton::Over == MostEditsSuggested + 1, "the automaton's band is for two edits");
+// The matches of a step are shifted by the row, at most kDepths - 1.
+static_assert(kLongestSearched + EditAutomaton::MatchLow <= 64 && kDepths <= 64);
 
-// A record of the walk: shared bytes, length, index, the ends, the text.
+// A record of the walk: shared bytes, length, the ends, the text after
+// the shared bytes. An end is how far on the next record without the
+// prefix starts, or kFar: then the walk passes over the words with the
+// prefix one at a time.
 constexpr std::size_t kSharedAt = 0;
 constexpr std::size_t kLengthAt = 1;
-constexpr std::size_t kIndexAt = 2;
-constexpr std::size_t kEndsAt = 6;
-constexpr std::size_t kEndBytes = 4;
+constexpr std::size_t kEndsAt = 2;
+constexpr std::size_t kEndBytes = 3;
+constexpr std::uint32_t kFar = 0xFFFFFF;
 
 std::size_t EndsOf(std::size_t shared, std::size_t length) {
   const std::size_t deepest = std::min(length, kDepths);
   return deepest > shared ? deepest - shared : 0;
 }
 
-std::uint32_t Load32(const std::uint8_t* at) {
-  std::uint32_t v;
-  std::memcpy(&v, at, sizeof v);
-  return v;
+std::uint32_t LoadEnd(const std::uint8_t* at) {
+  return std::uint32_t{at[0]} | std::uint32_t{at[1]} << 8 | std::uint32_t{at[2]} << 16;
 }
 
-void Store32(std::uint8_t* at, std::uint32_t v) { std::memcpy(at, &v, sizeof v); }
+void StoreEnd(std::uint8_t* at, std::uint32_t v) {
+  at[0] = static_cast<std::uint8_t>(v);
+  at[1] = static_cast<std::uint8_t>(v >> 8);
+  at[2] = static_cast<std::uint8_t>(v >> 16);
+}
 
 }  // namespace
 
@@ -57,32 +64,41 @@ void SuggestionSearch::Extend() {
     }
     shared[i] = static_cast<std::uint8_t>(s);
     starts[i] = static_cast<std::uint32_t>(std::min<std::size_t>(bytes, UINT32_MAX));
-    bytes += kEndsAt + kEndBytes * EndsOf(s, b.size()) + b.size();
+    bytes += kEndsAt + kEndBytes * EndsOf(s, b.size()) + b.size() - s;
   }
   // Offsets are 32 bits: records beyond them are as much as memory lacks.
   if (bytes > UINT32_MAX) throw std::bad_alloc();
   starts[count] = static_cast<std::uint32_t>(bytes);
   std::vector<std::uint8_t> walk(bytes);
   // For every prefix length t the record of the first word after w that
-  // shares fewer than t bytes with the word before it, kept as w walks back.
+  // shares fewer than t bytes with the word before it, kept as w walks back:
+  // for every t above `floor` it is `above`, for the others in the array.
+  // A word sets it for every t above the bytes it shares, so only the
+  // lengths between those and the floor are ever written.
   std::array<std::uint32_t, kDepths + 1> nextWithout;
-  nextWithout.fill(starts[count]);
+  std::size_t floor = 0;
+  std::uint32_t above = starts[count];
+  const auto nextWithoutAt = [&](std::size_t t) { return t > floor ? above : nextWithout[t]; };
   for (std::size_t w = count; w-- > 0;) {
     if (w + 1 < count) {
-      for (std::size_t t = std::size_t{shared[w + 1]} + 1; t <= kDepths; ++t) nextWithout[t] = starts[w + 1];
+      const std::size_t from = shared[w + 1];
+      for (std::size_t t = floor + 1; t <= from; ++t) nextWithout[t] = above;
+      floor = from;
+      above = starts[w + 1];
     }
     const std::string_view word = words_.Word(w);
     std::uint8_t* record = walk.data() + starts[w];
     record[kSharedAt] = shared[w];
     record[kLengthAt] = static_cast<std::uint8_t>(word.size());
-    Store32(record + kIndexAt, static_cast<std::uint32_t>(w));
     const std::size_t ends = EndsOf(shared[w], word.size());
     for (std::size_t e = 0; e < ends; ++e) {
-      Store32(record + kEndsAt + kEndBytes * e, nextWithout[std::size_t{shared[w]} + 1 + e]);
+      const std::uint32_t far = nextWithoutAt(std::size_t{shared[w]} + 1 + e) - starts[w];
+      StoreEnd(record + kEndsAt + kEndBytes * e, std::min(far, kFar));
     }
-    std::memcpy(record + kEndsAt + kEndBytes * ends, word.data(), word.size());
+    std::memcpy(record + kEndsAt + kEndBytes * ends, word.data() + shared[w], word.size() - shared[w]);
   }
   walk_.swap(walk);
+  starts_.swap(starts);
   walked_ = count;
 }
 
@@ -92,12 +108,22 @@ void SuggestionSearch::Find(std::string_view query, std::vector<Candidate>& out)
   if (walked_ != words_.Size()) Extend();
   const std::size_t m = query.size();
   const std::size_t longest = m + MostEditsSuggested;
-  static thread_local std::array<Row, kDepths + 1> rowsOfThread;
-  std::array<Row, kDepths + 1>& rows = rowsOfThread;
-  char q[kLongestSearched];
-  std::copy(query.begin(), query.end(), q);
-  for (std::size_t j = 0; j <= m + 1; ++j) rows[0][j] = static_cast<std::uint8_t>(std::min<std::size_t>(j, kOver));
-  std::size_t valid = 0;       // rows[0..valid] hold the prefix of the last word walked
+  // Per byte, bit i + MatchLow for each q[i] that is it: shifted by the
+  // row, the matches a step of the automaton takes.
+  std::array<std::uint64_t, kByteValues> matches{};
+  for (std::size_t i = 0; i < m; ++i) {
+    matches[static_cast<unsigned char>(query[i])] |= std::uint64_t{1} << (i + EditAutomaton::MatchLow);
+  }
+  // Per row r, the cells of its band (columns r - 2 on) that are columns
+  // of the query: the least of a row is of those alone.
+  std::array<std::uint8_t, kDepths + 1> inQuery;
+  for (std::size_t r = 0; r <= kDepths; ++r) {
+    const std::size_t cells = m + 3 > r ? m + 3 - r : 0;
+    inQuery[r] = static_cast<std::uint8_t>(std::min<std::size_t>(cells, EditAutomaton::BandCells));
+  }
+  std::array<EditAutomaton::State, kDepths + 1> states;
+  states[0] = automaton_.Start();
+  std::size_t valid = 0;       // states[0..valid] hold the prefix of the last word walked
   std::size_t skipFrom = 0;    // while nonzero: words sharing this many bytes are passed over
   const std::uint8_t* walk = walk_.data();
   const std::size_t end = walk_.size();
@@ -106,8 +132,9 @@ void SuggestionSearch::Find(std::string_view query, std::vector<Candidate>& out)
     const std::size_t s = record[kSharedAt];
     const std::size_t length = record[kLengthAt];
     const std::size_t ends = EndsOf(s, length);
-    const char* word = reinterpret_cast<const char*>(record + kEndsAt + kEndBytes * ends);
-    const std::size_t next = at + kEndsAt + kEndBytes * ends + length;
+    // The word's bytes after the s it shares with the one before.
+    const auto* tail = record + kEndsAt + kEndBytes * ends;
+    const std::size_t next = at + kEndsAt + kEndBytes * ends + length - s;
     if (skipFrom != 0) {
       if (s >= skipFrom) {
         at = next;
@@ -115,34 +142,19 @@ void SuggestionSearch::Find(std::string_view query, std::vector<Candidate>& out)
       }
       skipFrom = 0;
     }
+    // The walk goes on from the bytes shared, or from where the word
+    // before stopped: a word before that was given up early is passed
+    // over with every word that shares the prefix it failed on, so a
+    // word walked shares no more than that (d >= s below); one that
+    // stopped at the longest depth looked at leaves nothing to walk.
     std::size_t d = std::min(s, valid);
     bool pruned = false;
     const std::size_t depth = std::min(length, longest + 1);
     for (; d < depth; ++d) {
-      // Only the cells within MostEditsSuggested of the diagonal can hold
-      // MostEditsSuggested or less; the others count as kOver.
-      const Row& up = rows[d];
-      Row& row = rows[d + 1];
-      const char c = word[d];
-      const std::size_t lo = d + 1 > MostEditsSuggested ? d + 1 - MostEditsSuggested : 1;
-      const std::size_t hi = std::min(m, d + 1 + MostEditsSuggested);
-      row[0] = static_cast<std::uint8_t>(std::min<std::size_t>(d + 1, kOver));
-      if (lo > 1) row[lo - 1] = kOver;
-      std::uint8_t least = row[0];
-      // Without branches: which cells match is not foreseeable.
-      const Row& upper = rows[d >= 1 ? d - 1 : 0];
-      const char before = d >= 1 ? word[d - 1] : '\0';
-      for (std::size_t j = lo; j <= hi; ++j) {
-        int best = std::min(up[j] + 1, row[j - 1] + 1);
-        best = std::min(best, up[j - 1] + static_cast<int>(q[j - 1] != c));
-        const bool swapped = d >= 1 && j >= 2 && q[j - 1] == before && q[j - 2] == c;
-        const int swap = swapped ? upper[j >= 2 ? j - 2 : 0] + 1 : kOver;
-        best = std::min(best, swap);
-        row[j] = static_cast<std::uint8_t>(std::min(best, static_cast<int>(kOver)));
-        least = std::min(least, row[j]);
-      }
-      if (hi < m) row[hi + 1] = kOver;
-      if (least > MostEditsSuggested) {
+      const auto step = static_cast<unsigned>(matches[tail[d - s]] >> d) & kStepMask;
+      const EditAutomaton::State state = automaton_.Next(states[d], step);
+      states[d + 1] = state;
+      if (automaton_.LeastOf(state, inQuery[d + 1]) > MostEditsSuggested) {
         pruned = true;
         break;
       }
@@ -152,18 +164,26 @@ void SuggestionSearch::Find(std::string_view query, std::vector<Candidate>& out)
       // Every word that shares the first d + 1 bytes fails here too. The
       // walk starts no lower than the bytes shared, so the prefix is one
       // this word is the first to have; the other way is a safeguard.
-      if (d >= s && d - s < ends) {
-        at = Load32(record + kEndsAt + kEndBytes * (d - s));
+      const std::uint32_t far = d >= s && d - s < ends ? LoadEnd(record + kEndsAt + kEndBytes * (d - s)) : kFar;
+      if (far != kFar) {
+        at += far;
       } else {
         skipFrom = d + 1;
         at = next;
       }
       continue;
     }
+    const std::size_t here = at;
     at = next;
     if (length > longest || length + MostEditsSuggested < m) continue;
-    const std::uint8_t edits = rows[length][m];
-    if (edits >= 1 && edits <= MostEditsSuggested) out.push_back({Load32(record + kIndexAt), edits});
+    // Column m of row `length` is cell m - length + 2 of its band.
+    const int edits = automaton_.Count(states[length], m + MostEditsSuggested - length);
+    if (edits >= 1 && edits <= MostEditsSuggested) {
+      // The word whose record starts here: the few words found are worth
+      // a search of the starts, the many walked not a copy of their index.
+      const auto found = std::upper_bound(starts_.begin(), starts_.end(), here) - 1;
+      out.push_back({static_cast<std::size_t>(found - starts_.begin()), edits});
+    }
   }
 }
 

@@ -95,5 +95,94 @@ TEST(SuggestionSearchTest, WordsAddedSinceAreSearchedToo) {
   }
 }
 
+// Every word of one to five letters over three letters, in order: words
+// of one and two letters beside longer ones with the same start, every
+// swap, doubling and change among them, and queries of one to six
+// letters over four (one letter no word has), so that the band of counts
+// meets both ends of the query and of the word in every way.
+TEST(SuggestionSearchTest, EveryShortWordOfFewLetters) {
+  std::vector<std::string> all = {""};
+  std::vector<std::string> words;
+  for (int length = 1; length <= 5; ++length) {
+    std::vector<std::string> longer;
+    for (const std::string& w : all) {
+      for (char c : std::string("abc")) longer.push_back(w + c);
+    }
+    all = longer;
+    words.insert(words.end(), all.begin(), all.end());
+  }
+  std::sort(words.begin(), words.end());
+  WordSet set;
+  for (const std::string& w : words) set.Append(w);
+  set.Seal();
+  SuggestionSearch search(set);
+  std::vector<std::string> queries = {""};
+  std::vector<std::string> level = {""};
+  for (int length = 1; length <= 4; ++length) {
+    std::vector<std::string> longer;
+    for (const std::string& q : level) {
+      for (char c : std::string("abcd")) longer.push_back(q + c);
+    }
+    level = longer;
+    queries.insert(queries.end(), level.begin(), level.end());
+  }
+  for (const char* q : {"abcab", "aabbc", "ccccc", "abcabc", "cbacba", "dddddd", "abcdab"}) queries.push_back(q);
+  for (const std::string& query : queries) ExpectFoundAsPlainly(search, set, query);
+}
+
+// Bytes above 127 (accented letters of code page 437 in canonical forms),
+// and queries of the longest length searched, whose last letters are
+// where the matches of a step are shifted furthest.
+TEST(SuggestionSearchTest, HighBytesAndTheLongestQueries) {
+  const std::string high = "\x82t\xe9";
+  const std::string longest = std::string(57, 'b') + "abc";
+  const std::vector<std::string> list = {"\x82", "\x82t", high, high + "s", "\x8a\x82t\xe9", "et\xe9",
+                                         std::string(58, 'b') + "ab", longest, longest + "d", longest + "de",
+                                         longest + "def", std::string(59, 'b'), std::string(62, 'b'), "\xff\xfe"};
+  WordSet words;
+  for (const std::string& w : list) words.Append(w);
+  words.Seal();
+  SuggestionSearch search(words);
+  for (const std::string& query : {high, std::string("\x82"), std::string("t\x82\xe9"), std::string("\xfe\xff"),
+                                   longest, longest.substr(1), std::string(60, 'b'), std::string(58, 'b') + "ba",
+                                   std::string(57, 'b') + "bca", std::string(60, 'b') + "a"}) {
+    ExpectFoundAsPlainly(search, words, query);
+  }
+  // The steps worked out for one search serve the next, and another
+  // search's.
+  SuggestionSearch again(words);
+  ExpectFoundAsPlainly(again, words, high);
+  ExpectFoundAsPlainly(search, words, high);
+}
+
+// A prefix whose words take more records than a step's reach (16 MiB):
+// passed over word by word, and the words after it still found.
+TEST(SuggestionSearchTest, LargeFarPrefix) {
+  std::vector<std::string> block;
+  std::uint32_t seed = 26;
+  for (int i = 0; i < 300000; ++i) {
+    std::string word = "yyy";
+    for (int k = 0; k < 20; ++k) {
+      seed = seed * 1103515245u + 12345u;
+      word.push_back(static_cast<char>('a' + (seed >> 16) % 26));
+    }
+    block.push_back(word);
+  }
+  std::sort(block.begin(), block.end());
+  block.erase(std::unique(block.begin(), block.end()), block.end());
+  WordSet words;
+  words.Append("abcdefgx");
+  for (const std::string& w : block) words.Append(w);
+  words.Append("zz");
+  words.Append("zzabcdefgh");
+  words.Seal();
+  SuggestionSearch search(words);
+  std::string changed = block[block.size() / 2];
+  changed[10] = changed[10] == 'a' ? 'b' : 'a';
+  for (const std::string& query : {std::string("abcdefgh"), changed, std::string("yyy")}) {
+    ExpectFoundAsPlainly(search, words, query);
+  }
+}
+
 }  // namespace
 }  // namespace lexiform
