@@ -179,8 +179,7 @@ struct TypedRows {
   bool MaySwap[kLongestWord + 1];
   int SwapCost[kLongestWord + 1];
   // The spelling rules whose typed part ends at the row; none for a row
-  // whose letter is not ASCII, which also tells nothing of its least.
-  bool Ascii[kLongestWord + 1];
+  // whose letter is not ASCII.
   std::uint8_t RuleCount[kLongestWord + 1];
   const SpellingRule* Rules[kLongestWord + 1][kMostRulesPerRow];
 
@@ -195,9 +194,8 @@ struct TypedRows {
       const bool ie = i > 1 && ((typed[i - 2] == U'i' && typed[i - 1] == U'e') ||
                                 (typed[i - 2] == U'e' && typed[i - 1] == U'i'));
       SwapCost[i] = ie ? kIeSwapCost : kSwapCost;
-      Ascii[i] = c < 128;
       RuleCount[i] = 0;
-      if (!Ascii[i]) continue;
+      if (c >= 128) continue;
       for (const SpellingRule* rule : rules.Rules[c]) {
         if (rule->Typed.size() > i || !EndsWith(typed.substr(0, i), i, rule->Typed)) continue;
         if (RuleCount[i] < kMostRulesPerRow) Rules[i][RuleCount[i]++] = rule;
@@ -233,8 +231,9 @@ int TypingCost(std::u32string_view typed, std::u32string_view intended, int limi
     changeColumn[j] = c >= U'a' && c <= U'z' ? static_cast<int>(c - U'a') : -1;
     first[j] = first[j - 1] + leftOut[j];
   }
+  // Row 0 starts at no cost.
   int rowLeasts[kLongestRule];
-  rowLeasts[0] = 1 << 28;
+  rowLeasts[0] = 0;
   for (std::size_t i = 1; i <= n; ++i) {
     const char32_t t = typed[i - 1];
     const int putIn = rows.PutIn[i];
@@ -271,9 +270,8 @@ int TypingCost(std::u32string_view typed, std::u32string_view intended, int limi
       rowLeast = std::min(rowLeast, best);
     }
     // No cost falls, and a rule reaches back at most kLongestRule rows:
-    // once that many rows are all over the limit, so is the end. A row
-    // whose letter is not ASCII tells nothing of its least.
-    rowLeasts[i % kLongestRule] = rows.Ascii[i] ? rowLeast : 1 << 28;
+    // once that many rows are all over the limit, so is the end.
+    rowLeasts[i % kLongestRule] = rowLeast;
     if (i + 1 >= kLongestRule &&
         *std::min_element(rowLeasts, rowLeasts + kLongestRule) > limit) {
       return limit + 1;
@@ -302,7 +300,8 @@ int PlainTypingCost(std::u32string_view typed, std::u32string_view intended, int
   }
   int rowLeasts[kLongestRule];
   for (std::size_t i = 0; i <= n; ++i) {
-    int rowLeast = 1 << 28;
+    // Row 0 starts at no cost.
+    int rowLeast = i == 0 ? 0 : 1 << 28;
     const int putIn = i > 0 ? PutInCost(typed[i - 1], i >= 2 ? typed[i - 2] : 0, typedAt(i)) : 0;
     for (std::size_t j = 0; j <= m; ++j) {
       if (i == 0 && j == 0) continue;
@@ -322,6 +321,7 @@ int PlainTypingCost(std::u32string_view typed, std::u32string_view intended, int
       }
       if (i == 0 || typed[i - 1] >= 128) {
         at(i, j) = best;
+        rowLeast = std::min(rowLeast, best);
         continue;
       }
       for (const SpellingRule* rulePointer : rules.Rules[typed[i - 1]]) {

@@ -4,6 +4,7 @@
 // word (whose rows are kept) and against another.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,17 @@ const std::vector<std::u32string> kWords = {
 
 const int kLimits[] = {0, 35, 100, 150, 250, 1 << 28};
 
+// A word as a failure shows it: ASCII as it is, other letters as U+hex.
+std::string Shown(const std::u32string& word) {
+  std::string out;
+  for (const char32_t c : word) {
+    char code[16];
+    std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
+    out += c < 128 ? std::string(1, static_cast<char>(c)) : std::string(code);
+  }
+  return out;
+}
+
 TEST(ErrorModelTest, TypingCostIsThePlainCost) {
   for (const std::u32string& typed : kWords) {
     for (const std::u32string& intended : kWords) {
@@ -37,6 +49,31 @@ TEST(ErrorModelTest, TypingCostIsThePlainCost) {
         EXPECT_EQ(TypingCost(typed, intended, limit), PlainTypingCost(typed, intended, limit))
             << std::string(typed.begin(), typed.end()) << " " << std::string(intended.begin(), intended.end())
             << " " << limit;
+      }
+    }
+  }
+}
+
+// The limit only spares work: a cost within it comes back whole, one over
+// it as over. Letters past ASCII in a row and a rule reaching back to the
+// first row are where a row's least is easiest to misjudge.
+TEST(ErrorModelTest, ALimitCutsOffOnlyWhatCostsMore) {
+  std::vector<std::u32string> words = kWords;
+  for (const char32_t* more : {U"\u00e9\u00e8\u00ea\u00ebx", U"\u00e9\u00e8\u00ea\u00eby",
+                               U"\u00e7\u00e7\u00e7\u00e7\u00e7a", U"ough", U"o", U"tion", U"shun"}) {
+    words.emplace_back(more);
+  }
+  for (const std::u32string& typed : words) {
+    for (const std::u32string& intended : words) {
+      const int whole = PlainTypingCost(typed, intended);
+      for (int limit : kLimits) {
+        for (int cost : {TypingCost(typed, intended, limit), PlainTypingCost(typed, intended, limit)}) {
+          if (whole <= limit) {
+            EXPECT_EQ(cost, whole) << Shown(typed) << " " << Shown(intended) << " " << limit;
+          } else {
+            EXPECT_GT(cost, limit);
+          }
+        }
       }
     }
   }
