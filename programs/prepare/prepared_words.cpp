@@ -106,8 +106,8 @@ bool ListIntake::TakeBlock(std::uint8_t* bytes, std::size_t size) {
 }
 
 void ListIntake::Hold(WordRun run) {
-  if (run.Words.empty()) return;
-  held_ += run.Words.size();
+  if (run.Count == 0) return;
+  held_ += run.Count;
   out_.Runs.push_back(std::move(run));
 }
 
@@ -118,7 +118,7 @@ void ListIntake::SortPiece(const std::uint8_t* bytes, std::uint32_t firstLine,
   for (WordEntry& entry : words) entry.Line += firstLine;
   SortWords(bytes, words, room);
   RemoveRepeats(bytes, words, repeats);
-  run = MakeRun(bytes, std::move(words));
+  run = MakeRun(bytes, words);
 }
 
 bool ListIntake::TakeLongLine(LineJudge& judge) {
@@ -136,9 +136,7 @@ bool ListIntake::TakeLongLine(LineJudge& judge) {
   const WordString& word = judge.Word();
   const WordBytes bytes(word.Text(), word.Length());
   WordRun run;
-  run.Bytes.assign(bytes.begin(), bytes.end());
-  run.Bytes.push_back(word.Length());
-  run.Words.push_back({word.Length(), line});
+  run.Add(bytes, line);
   out_.Letters |= LetterBit(bytes);
   Hold(std::move(run));
   return true;
@@ -178,41 +176,40 @@ void ListIntake::MergeRuns() {
 
 void ListIntake::MergeShare(const ShareBounds& bounds, std::size_t share, WordRun& run,
                             DropLog& log, std::vector<LineLink>& moved) const {
-  std::size_t words = 0;
-  for (std::size_t r = 0; r < out_.Runs.size(); ++r) words += bounds[share + 1][r] - bounds[share][r];
-  run.Words.reserve(words);
-  // Room for the longest words: what they do not fill is never touched.
-  run.Bytes.reserve(words * (MaxWordLength + 1));
+  // The records of the parts, at most: what the repeats leave is never
+  // touched.
+  run.Bytes.reserve(ShareBytes(bounds, share));
   std::uint32_t firstLine = 0;
+  WordBytes kept;
   for (RunMerge merge(out_.Runs, bounds, share); !merge.Done(); merge.Next()) {
     const WordBytes word = merge.Word();
-    const std::uint32_t line = merge.Entry().Line;
-    if (!run.Words.empty() && SameWord(run.WordAt(run.Words.size() - 1), word)) {
+    const std::uint32_t line = merge.Line();
+    if (run.Count != 0 && SameWord(kept, word)) {
       LogDuplicate(word, line, firstLine, log);
       if (out_.Repeats.HasRepeats(line)) moved.push_back({line, firstLine});
       continue;
     }
     firstLine = line;
-    run.Bytes.insert(run.Bytes.end(), word.begin(), word.end());
-    run.Bytes.push_back(static_cast<std::uint8_t>(word.size()));
-    run.Words.push_back({static_cast<std::uint32_t>(run.Bytes.size() - 1), line});
+    run.Add(word, line);
+    kept = word;
   }
   run.Bytes.shrink_to_fit();
-  run.Words.shrink_to_fit();
+  run.Marks.shrink_to_fit();
 }
 
 void ListIntake::AddMissingLetters() {
-  WordRun added;
+  std::vector<std::uint8_t> bytes;
+  std::vector<WordEntry> words;
   for (int i = 0; i < IndexLetters; ++i) {
     if ((out_.Letters >> i) & 1) continue;
     const auto letter = static_cast<std::uint8_t>(FirstIndexLetter + i);
     out_.AddedLetters += static_cast<char>(letter);
-    added.Bytes.push_back(letter);
-    added.Bytes.push_back(1);
-    added.Words.push_back({static_cast<std::uint32_t>(added.Bytes.size() - 1), AddedWordLine});
+    bytes.push_back(letter);
+    bytes.push_back(1);
+    words.push_back({static_cast<std::uint32_t>(bytes.size() - 1), AddedWordLine});
   }
-  SortWordsByComparison(added.Bytes.data(), added.Words);
-  if (!added.Words.empty()) out_.Runs.push_back(std::move(added));
+  SortWordsByComparison(bytes.data(), words);
+  if (!words.empty()) out_.Runs.push_back(MakeRun(bytes.data(), words));
 }
 
 void ListIntake::Finish() { AddMissingLetters(); }

@@ -9,65 +9,87 @@ namespace {
 // Shares are ranges of the words' order keys, chosen from every so many
 // words of each run: a word's key orders it before every word of a
 // greater key, and equal words have equal keys.
-constexpr std::size_t kSampleEvery = 256;
+constexpr std::size_t kSampleEvery = 4 * RunMarkEvery;
+static_assert(kSampleEvery % RunMarkEvery == 0);
 
-std::uint64_t KeyAt(const WordRun& run, std::size_t i) { return WordOrderKey(run.WordAt(i)); }
+std::uint64_t KeyOf(const std::uint8_t* record) { return WordOrderKey(RecordWord(record)); }
 
 }  // namespace
 
 ShareBounds ShareRuns(const std::vector<WordRun>& runs, std::size_t count) {
-  // The keys sampled, run after run: sampled[taken[r]] on are run r's.
-  std::vector<std::uint64_t> sampled;
+  // The keys of the marked records, run after run: marked[taken[r]] on
+  // are run r's.
+  std::vector<std::uint64_t> marked;
   std::vector<std::size_t> taken(runs.size() + 1, 0);
+  std::vector<std::uint64_t> sample;
   for (std::size_t r = 0; r < runs.size(); ++r) {
-    taken[r] = sampled.size();
-    for (std::size_t i = 0; i < runs[r].Words.size(); i += kSampleEvery) {
-      sampled.push_back(KeyAt(runs[r], i));
+    taken[r] = marked.size();
+    for (std::size_t m = 0; m < runs[r].Marks.size(); ++m) {
+      marked.push_back(KeyOf(runs[r].Begin() + runs[r].Marks[m]));
+      if (m % (kSampleEvery / RunMarkEvery) == 0) sample.push_back(marked.back());
     }
   }
-  taken[runs.size()] = sampled.size();
-  std::vector<std::uint64_t> sample = sampled;
+  taken[runs.size()] = marked.size();
   std::sort(sample.begin(), sample.end());
   // The first key of each share; the first share begins at the lowest.
   std::vector<std::uint64_t> first(count, 0);
   for (std::size_t s = 1; s < count; ++s) {
     first[s] = sample.empty() ? 0 : std::max(first[s - 1], sample[sample.size() * s / count]);
   }
-  ShareBounds bounds(count + 1, std::vector<std::uint32_t>(runs.size()));
+  ShareBounds bounds(count + 1, std::vector<PartBound>(runs.size()));
   for (std::size_t r = 0; r < runs.size(); ++r) {
     const WordRun& run = runs[r];
-    const std::uint64_t* const keys = sampled.data() + taken[r];
-    const std::size_t samples = taken[r + 1] - taken[r];
-    // The samples below the share's first key, as the shares go up: the
+    const std::uint64_t* const keys = marked.data() + taken[r];
+    const std::size_t marks = taken[r + 1] - taken[r];
+    // The marks below the share's first key, as the shares go up: the
     // share begins past the last of them and at or before the next, so
-    // that only the words between two samples are searched.
+    // that only the records between two marks are read.
     std::size_t below = 0;
+    PartBound bound{0, NoRecord};
     for (std::size_t s = 0; s < count; ++s) {
-      while (below < samples && keys[below] < first[s]) ++below;
-      std::size_t low = below == 0 ? 0 : (below - 1) * kSampleEvery + 1;
-      if (s > 0) low = std::max<std::size_t>(low, bounds[s - 1][r]);
-      std::size_t high = below < samples ? below * kSampleEvery : run.Words.size();
-      while (low < high) {
-        const std::size_t mid = low + (high - low) / 2;
-        if (KeyAt(run, mid) < first[s]) {
-          low = mid + 1;
-        } else {
-          high = mid;
-        }
+      while (below < marks && keys[below] < first[s]) ++below;
+      if (below > 0 && bound.At < run.Marks[below - 1]) bound = {run.Marks[below - 1], NoRecord};
+      // From a record whose key is below first[s], or the run's start.
+      const std::uint8_t* at = run.Begin() + bound.At;
+      const std::uint8_t* before =
+          bound.Before == NoRecord ? nullptr : run.Begin() + bound.Before;
+      while (at < run.End() && KeyOf(at) < first[s]) {
+        before = at;
+        at = NextRecord(at);
       }
-      bounds[s][r] = static_cast<std::uint32_t>(low);
+      bound = {static_cast<std::size_t>(at - run.Begin()),
+               before == nullptr ? NoRecord : static_cast<std::size_t>(before - run.Begin())};
+      bounds[s][r] = bound;
     }
-    bounds[count][r] = static_cast<std::uint32_t>(run.Words.size());
+    // The run's last record, read from its last mark on.
+    const std::uint8_t* at = run.Begin() + bound.At;
+    const std::uint8_t* last = bound.Before == NoRecord ? nullptr : run.Begin() + bound.Before;
+    if (!run.Marks.empty() && run.Marks.back() > bound.At) {
+      at = run.Begin() + run.Marks.back();
+      last = nullptr;
+    }
+    for (; at < run.End(); at = NextRecord(at)) last = at;
+    bounds[count][r] = {run.Bytes.size(),
+                        last == nullptr ? NoRecord : static_cast<std::size_t>(last - run.Begin())};
   }
   return bounds;
 }
 
+std::size_t ShareBytes(const ShareBounds& bounds, std::size_t share) {
+  std::size_t bytes = 0;
+  for (std::size_t r = 0; r < bounds[share].size(); ++r) {
+    bytes += bounds[share + 1][r].At - bounds[share][r].At;
+  }
+  return bytes;
+}
+
 RunMerge::RunMerge(const std::vector<WordRun>& runs, const ShareBounds& bounds, std::size_t share) {
   for (std::size_t r = 0; r < runs.size(); ++r) {
-    const std::size_t begin = bounds[share][r];
-    const std::size_t end = bounds[share + 1][r];
+    const std::size_t begin = bounds[share][r].At;
+    const std::size_t end = bounds[share + 1][r].At;
     if (begin >= end) continue;
-    Head head{0, 0, {}, &runs[r].Words[begin], runs[r].Words.data() + end, runs[r].Bytes.data()};
+    const std::uint8_t* const bytes = runs[r].Begin();
+    Head head{0, 0, {}, bytes + begin, bytes + end, bytes + bounds[share + 1][r].Before};
     Load(head);
     heap_.push_back(head);
   }
@@ -84,7 +106,7 @@ bool RunMerge::Chain() {
   std::sort(parts.begin(), parts.end(), Before);
   for (std::size_t i = 1; i < parts.size(); ++i) {
     const Head& before = parts[i - 1];
-    if (CompareEntries(before.Bytes, *(before.End - 1), parts[i].Bytes, *parts[i].At) >= 0) {
+    if (CompareRecords(before.Last, parts[i].At) >= 0) {
       return false;
     }
   }
@@ -95,7 +117,7 @@ bool RunMerge::Chain() {
 }
 
 void RunMerge::Load(Head& head) {
-  head.Word = WordOf(head.Bytes, *head.At);
+  head.Word = RecordWord(head.At);
   head.Key = WordOrderKey(head.Word);
   head.After = WordOrderKeyAfter(head.Word);
 }
@@ -103,7 +125,7 @@ void RunMerge::Load(Head& head) {
 bool RunMerge::Before(const Head& a, const Head& b) {
   if (a.Key != b.Key) return a.Key < b.Key;
   if (a.After != b.After) return a.After < b.After;
-  return CompareEntries(a.Bytes, *a.At, b.Bytes, *b.At) < 0;
+  return CompareRecords(a.At, b.At) < 0;
 }
 
 void RunMerge::SiftDown(std::size_t at) {
@@ -123,8 +145,9 @@ void RunMerge::Next() {
   Head& top = heap_[0];
   if (chained_) {
     // No order keys: nothing is compared.
-    if (++top.At != top.End) {
-      top.Word = WordOf(top.Bytes, *top.At);
+    top.At = NextRecord(top.At);
+    if (top.At != top.End) {
+      top.Word = RecordWord(top.At);
     } else if (!chain_.empty()) {
       top = chain_.back();
       chain_.pop_back();
@@ -133,7 +156,8 @@ void RunMerge::Next() {
     }
     return;
   }
-  if (++top.At == top.End) {
+  top.At = NextRecord(top.At);
+  if (top.At == top.End) {
     top = heap_.back();
     heap_.pop_back();
     if (heap_.empty()) return;

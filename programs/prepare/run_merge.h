@@ -10,12 +10,24 @@
 
 namespace lexiform::prepare {
 
+// Where a share begins in one run: the place of its first record (the
+// run's size past its last), and of the record before it.
+struct PartBound {
+  std::size_t At;
+  std::size_t Before;  // NoRecord when the share begins at the run's start
+};
+inline constexpr std::size_t NoRecord = ~std::size_t{0};
+
 // Where each of `count` shares begins in each run, in the order of words,
-// with about as many words in each (shares are ranges of order keys): Bounds[s][r] is the first word of run
-// r in share s, Bounds[count][r] the run's size. Equal words fall in one
-// share.
-using ShareBounds = std::vector<std::vector<std::uint32_t>>;
+// with about as many words in each (shares are ranges of order keys):
+// Bounds[s][r] is where share s begins in run r, Bounds[count][r] the
+// run's end. Equal words fall in one share.
+using ShareBounds = std::vector<std::vector<PartBound>>;
 ShareBounds ShareRuns(const std::vector<WordRun>& runs, std::size_t count);
+
+// The bytes of the records of share `share` in every run: at least the
+// bytes of its words with a line end after each.
+std::size_t ShareBytes(const ShareBounds& bounds, std::size_t share);
 
 // The words of share `share` of every run, smallest first: of equal
 // words, the one of the lowest line. Parts of runs that do not overlap
@@ -25,7 +37,7 @@ class RunMerge {
   RunMerge(const std::vector<WordRun>& runs, const ShareBounds& bounds, std::size_t share);
 
   bool Done() const { return heap_.empty(); }
-  const WordEntry& Entry() const { return *heap_[0].At; }
+  std::uint32_t Line() const { return RecordLine(heap_[0].At); }
   WordBytes Word() const { return heap_[0].Word; }
   void Next();
 
@@ -35,9 +47,9 @@ class RunMerge {
     std::uint64_t Key;
     std::uint64_t After;
     WordBytes Word;
-    const WordEntry* At;
-    const WordEntry* End;
-    const std::uint8_t* Bytes;
+    const std::uint8_t* At;    // its record
+    const std::uint8_t* End;   // past the part's last record
+    const std::uint8_t* Last;  // the part's last record
   };
   static void Load(Head& head);
   static bool Before(const Head& a, const Head& b);

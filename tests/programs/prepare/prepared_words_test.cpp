@@ -191,11 +191,7 @@ TEST(SortWords, RadixRoundsGiveTheOrderOfWords) {
 // A run of `words`, given in order, each with its line.
 WordRun RunOf(const std::vector<std::pair<std::string, std::uint32_t>>& words) {
   WordRun run;
-  for (const auto& [word, line] : words) {
-    run.Bytes.insert(run.Bytes.end(), word.begin(), word.end());
-    run.Bytes.push_back(static_cast<std::uint8_t>(word.size()));
-    run.Words.push_back({static_cast<std::uint32_t>(run.Bytes.size() - 1), line});
-  }
+  for (const auto& [word, line] : words) run.Add(BytesOf(word), line);
   return run;
 }
 
@@ -223,7 +219,7 @@ TEST(RunMerge, GivesWordsThenLinesInOrderWhetherPartsOverlapOrNot) {
     std::string merged;
     for (RunMerge merge(runs, ShareRuns(runs, 1), 0); !merge.Done(); merge.Next()) {
       merged.append(merge.Word().begin(), merge.Word().end());
-      merged += std::to_string(merge.Entry().Line) + " ";
+      merged += std::to_string(merge.Line()) + " ";
     }
     EXPECT_EQ(merged, c.Merged) << c.Name;
   }
