@@ -54,8 +54,9 @@ class ListIntake {
   std::size_t held_ = 0;       // words in out_.Runs
   std::size_t afterMerge_ = 0;  // words left by the last merge
   bool mergesPay_ = true;
-  // Each thread's room for sorting, from block to block.
+  // Each thread's room for sorting, and each piece's, from block to block.
   std::vector<SortRoom> rooms_;
+  std::vector<PieceWords> pieces_;
 };
 
 bool ListIntake::TakeBlock(std::uint8_t* bytes, std::size_t size) {
@@ -72,7 +73,17 @@ bool ListIntake::TakeBlock(std::uint8_t* bytes, std::size_t size) {
       for (unsigned i = t; i < pieces; i += workers) job(i, rooms_[t]);
     });
   };
-  std::vector<PieceWords> taken(pieces);
+  // The pieces' entries keep their room from block to block: fresh pages
+  // for them would cost the kernel's zeroing, and the threads' faults
+  // wait for one another.
+  std::vector<PieceWords>& taken = pieces_;
+  taken.resize(std::max<std::size_t>(taken.size(), pieces));
+  for (unsigned i = 0; i < pieces; ++i) {
+    std::vector<WordEntry> room = std::move(taken[i].Words);
+    room.clear();
+    taken[i] = PieceWords{};
+    taken[i].Words = std::move(room);
+  }
   std::vector<DropLog> logs(pieces, DropLog(log_.KeepsAll()));
   eachPiece([&](unsigned i, SortRoom&) {
     TakePiece(bytes, i == 0 ? 0 : ends[i - 1], ends[i], form_, taken[i], logs[i]);
