@@ -30,7 +30,7 @@ constexpr unsigned kSharesPerThread = 2;
 class ListIntake {
  public:
   ListIntake(TextForm form, const IntakeSettings& settings, HeldWords& out, DropLog& log)
-      : form_(form), settings_(settings), out_(out), log_(log) {}
+      : form_(form), settings_(settings), out_(out), log_(log), crew_(settings.Threads) {}
 
   // False when the list stops the intake.
   bool TakeBlock(std::uint8_t* bytes, std::size_t size);
@@ -54,6 +54,7 @@ class ListIntake {
   std::size_t held_ = 0;       // words in out_.Runs
   std::size_t afterMerge_ = 0;  // words left by the last merge
   bool mergesPay_ = true;
+  WorkCrew crew_;
   // Each thread's room for sorting, and each piece's, from block to block.
   std::vector<SortRoom> rooms_;
   std::vector<PieceWords> pieces_;
@@ -69,7 +70,7 @@ bool ListIntake::TakeBlock(std::uint8_t* bytes, std::size_t size) {
   const unsigned workers = std::min(settings_.Threads, pieces);
   rooms_.resize(std::max<std::size_t>(rooms_.size(), workers));
   auto eachPiece = [&](const std::function<void(unsigned, SortRoom&)>& job) {
-    RunAll(workers, [&](unsigned t) {
+    crew_.RunAll(workers, [&](unsigned t) {
       for (unsigned i = t; i < pieces; i += workers) job(i, rooms_[t]);
     });
   };
@@ -170,7 +171,7 @@ void ListIntake::MergeRuns() {
   std::vector<std::vector<LineLink>> moved(shares);
   // Shares taken in turn by the threads.
   const unsigned threads = std::max(1u, std::min<unsigned>(settings_.Threads, shares));
-  RunAll(threads, [&](unsigned t) {
+  crew_.RunAll(threads, [&](unsigned t) {
     for (std::size_t s = t; s < shares; s += threads) {
       MergeShare(bounds, s, merged[s], logs[s], moved[s]);
     }
