@@ -22,8 +22,9 @@ namespace {
 constexpr std::size_t kSharesPerThread = 8;
 constexpr std::size_t kFewestShares = 64;
 constexpr std::size_t kWordsPerShare = 1 << 16;
-// Shares made ahead of the one being written: one for every two threads,
-// and this many more. Their texts are held until written.
+// Shares made ahead of the one being written: one for every thread, so
+// that none waits while the caller writes, and this many more. Their texts
+// are held until written.
 constexpr std::size_t kAhead = 1;
 constexpr char kLineEnd[] = "\r\n";
 
@@ -150,7 +151,7 @@ Status WriteWords(HeldWords& held, unsigned threads, const TextWriter& write,
   previous.Assign(&SeedWordLetter, 1);
   Status status = 0;
   RunInOrder(
-      shares, threads, threads / 2 + kAhead,
+      shares, threads, threads + kAhead,
       [&](std::size_t s) { maker.Make(s, maker.LikelyPrevious(s), made[s], pool); },
       [&](std::size_t s) {
         ShareText& share = made[s];
