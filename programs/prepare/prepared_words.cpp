@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 
 #include "dictionary/dictionary_format.h"
 #include "programs/prepare/list_blocks.h"
@@ -13,6 +14,10 @@
 namespace lexiform::prepare {
 
 namespace {
+
+// A line holds one byte at least, its line end, so the lines of a list
+// that can be read are numbered within the four bytes a record holds.
+static_assert(LargestList <= std::numeric_limits<std::uint32_t>::max());
 
 // Below this many bytes a block is not shared among more threads.
 constexpr std::size_t kSmallestPiece = 64 << 10;
