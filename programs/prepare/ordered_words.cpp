@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include "buffile/word_string.h"
@@ -67,8 +68,8 @@ class TextPool {
 
 class ShareMaker {
  public:
-  ShareMaker(const HeldWords& held, std::size_t shares, bool keepAll)
-      : runs_(held.Runs), repeats_(held.Repeats), bounds_(ShareRuns(runs_, shares)),
+  ShareMaker(const HeldWords& held, std::size_t shares, bool keepAll, WorkCrew& crew)
+      : runs_(held.Runs), repeats_(held.Repeats), bounds_(ShareRuns(runs_, shares, &crew)),
         keepAll_(keepAll) {}
 
   // The word kept last before share `s` if every word were stored: the
@@ -144,7 +145,10 @@ Status WriteWords(HeldWords& held, unsigned threads, const TextWriter& write,
   for (const WordRun& run : held.Runs) words += run.Count;
   const std::size_t shares =
       std::max({kFewestShares, threads * kSharesPerThread, words / kWordsPerShare});
-  const ShareMaker maker(held, shares, log.KeepsAll());
+  std::optional<WorkCrew> crew(std::in_place, threads);
+  const ShareMaker maker(held, shares, log.KeepsAll(), *crew);
+  // The shares are made on threads of their own.
+  crew.reset();
   TextPool pool;
   std::vector<ShareText> made(shares);
   WordString previous;

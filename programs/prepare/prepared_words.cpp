@@ -170,7 +170,7 @@ void ListIntake::MergeWhenWorthIt() {
 // The runs merged into runs of disjoint ranges of keys, each word once.
 void ListIntake::MergeRuns() {
   const std::size_t shares = std::max(1u, settings_.Threads * kSharesPerThread);
-  const ShareBounds bounds = ShareRuns(out_.Runs, shares);
+  const ShareBounds bounds = ShareRuns(out_.Runs, shares, &crew_);
   std::vector<WordRun> merged(shares);
   std::vector<DropLog> logs(shares, DropLog(log_.KeepsAll()));
   std::vector<std::vector<LineLink>> moved(shares);

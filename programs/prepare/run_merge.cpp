@@ -1,6 +1,7 @@
 #include "programs/prepare/run_merge.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace lexiform::prepare {
 
@@ -9,27 +10,44 @@ namespace {
 // Shares are ranges of the words' order keys, chosen from every so many
 // words of each run: a word's key orders it before every word of a
 // greater key, and equal words have equal keys.
-constexpr std::size_t kSampleEvery = 4 * RunMarkEvery;
+constexpr std::size_t kSampleEvery = 256;
 static_assert(kSampleEvery % RunMarkEvery == 0);
 
 std::uint64_t KeyOf(const std::uint8_t* record) { return WordOrderKey(RecordWord(record)); }
 
+// job(r) for each of `runs` runs, shared out among the crew's threads.
+void EachRun(std::size_t runs, WorkCrew* crew, const std::function<void(std::size_t)>& job) {
+  const unsigned threads =
+      crew == nullptr ? 1 : static_cast<unsigned>(std::min<std::size_t>(crew->Size(), runs));
+  if (threads <= 1) {
+    for (std::size_t r = 0; r < runs; ++r) job(r);
+    return;
+  }
+  crew->RunAll(threads, [&](unsigned t) {
+    for (std::size_t r = t; r < runs; r += threads) job(r);
+  });
+}
+
 }  // namespace
 
-ShareBounds ShareRuns(const std::vector<WordRun>& runs, std::size_t count) {
+ShareBounds ShareRuns(const std::vector<WordRun>& runs, std::size_t count, WorkCrew* crew) {
   // The keys of the marked records, run after run: marked[taken[r]] on
   // are run r's.
-  std::vector<std::uint64_t> marked;
   std::vector<std::size_t> taken(runs.size() + 1, 0);
-  std::vector<std::uint64_t> sample;
-  for (std::size_t r = 0; r < runs.size(); ++r) {
-    taken[r] = marked.size();
+  for (std::size_t r = 0; r < runs.size(); ++r) taken[r + 1] = taken[r] + runs[r].Marks.size();
+  std::vector<std::uint64_t> marked(taken[runs.size()]);
+  EachRun(runs.size(), crew, [&](std::size_t r) {
     for (std::size_t m = 0; m < runs[r].Marks.size(); ++m) {
-      marked.push_back(KeyOf(runs[r].Begin() + runs[r].Marks[m]));
-      if (m % (kSampleEvery / RunMarkEvery) == 0) sample.push_back(marked.back());
+      marked[taken[r] + m] = KeyOf(runs[r].Begin() + runs[r].Marks[m]);
+    }
+  });
+  std::vector<std::uint64_t> sample;
+  sample.reserve(marked.size() / (kSampleEvery / RunMarkEvery) + runs.size());
+  for (std::size_t r = 0; r < runs.size(); ++r) {
+    for (std::size_t m = taken[r]; m < taken[r + 1]; m += kSampleEvery / RunMarkEvery) {
+      sample.push_back(marked[m]);
     }
   }
-  taken[runs.size()] = marked.size();
   std::sort(sample.begin(), sample.end());
   // The first key of each share; the first share begins at the lowest.
   std::vector<std::uint64_t> first(count, 0);
@@ -37,7 +55,7 @@ ShareBounds ShareRuns(const std::vector<WordRun>& runs, std::size_t count) {
     first[s] = sample.empty() ? 0 : std::max(first[s - 1], sample[sample.size() * s / count]);
   }
   ShareBounds bounds(count + 1, std::vector<PartBound>(runs.size()));
-  for (std::size_t r = 0; r < runs.size(); ++r) {
+  EachRun(runs.size(), crew, [&](std::size_t r) {
     const WordRun& run = runs[r];
     const std::uint64_t* const keys = marked.data() + taken[r];
     const std::size_t marks = taken[r + 1] - taken[r];
@@ -71,7 +89,7 @@ ShareBounds ShareRuns(const std::vector<WordRun>& runs, std::size_t count) {
     for (; at < run.End(); at = NextRecord(at)) last = at;
     bounds[count][r] = {run.Bytes.size(),
                         last == nullptr ? NoRecord : static_cast<std::size_t>(last - run.Begin())};
-  }
+  });
   return bounds;
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "programs/prepare/word_run.h"
+#include "programs/prepare/work_threads.h"
 
 namespace lexiform::prepare {
 
@@ -22,8 +23,10 @@ inline constexpr std::size_t NoRecord = ~std::size_t{0};
 // with about as many words in each (shares are ranges of order keys):
 // Bounds[s][r] is where share s begins in run r, Bounds[count][r] the
 // run's end. Equal words fall in one share.
+// The runs are searched on the threads of `crew`, when one is given.
 using ShareBounds = std::vector<std::vector<PartBound>>;
-ShareBounds ShareRuns(const std::vector<WordRun>& runs, std::size_t count);
+ShareBounds ShareRuns(const std::vector<WordRun>& runs, std::size_t count,
+                      WorkCrew* crew = nullptr);
 
 // The bytes of the records of share `share` in every run: at least the
 // bytes of its words with a line end after each.

@@ -32,7 +32,7 @@ namespace lexiform::prepare {
 // Bytes of a record before its word's: the length and the line.
 inline constexpr std::size_t RecordHead = 5;
 // Records from one kept place to the next.
-inline constexpr std::size_t RunMarkEvery = 64;
+inline constexpr std::size_t RunMarkEvery = 32;
 
 inline WordBytes RecordWord(const std::uint8_t* record) {
   return {record + RecordHead, record[0]};

@@ -34,6 +34,8 @@ class WorkCrew {
   // Runs job(0) to job(count - 1), on the workers but for the last, which
   // the caller runs with any no worker takes.
   void RunAll(unsigned count, const std::function<void(unsigned)>& job);
+  // The threads a round runs on: the workers and the caller.
+  unsigned Size() const { return static_cast<unsigned>(workers_.size()) + 1; }
 
  private:
   void Work(unsigned index);

@@ -239,7 +239,9 @@ TEST(WordRun, RecordsGiveBackEveryLengthAndLine) {
 // Runs of every size about the kept places, shared out in many ways.
 TEST(ShareRuns, BoundsAreRecordsThatSplitTheKeysInOrder) {
   std::mt19937 random(3);
-  const std::vector<std::size_t> sizes = {0, 1, 63, 64, 65, 127, 128, 129, 300, 1000};
+  constexpr std::size_t kMark = RunMarkEvery;
+  const std::vector<std::size_t> sizes = {0,         1,         kMark - 1, kMark, kMark + 1,
+                                          2 * kMark - 1, 2 * kMark, 2 * kMark + 1, 300, 1000};
   const std::string letters = "abcdefghijklmnopqrstuvwxyz";
   for (int round = 0; round < 4; ++round) {
     std::vector<WordRun> runs;
