@@ -107,9 +107,10 @@ RunMerge::RunMerge(const std::vector<WordRun>& runs, const ShareBounds& bounds, 
     const std::size_t end = bounds[share + 1][r].At;
     if (begin >= end) continue;
     const std::uint8_t* const bytes = runs[r].Begin();
-    Head head{0, 0, {}, bytes + begin, bytes + end, bytes + bounds[share + 1][r].Before};
-    Load(head);
-    heap_.push_back(head);
+    Head head{0, {}, bytes + begin, bytes + end, bytes + bounds[share + 1][r].Before};
+    const std::uint64_t key = Load(head);
+    heap_.push_back({key, parts_.size()});
+    parts_.push_back(head);
   }
   if (Chain()) return;
   for (std::size_t i = heap_.size() / 2; i-- > 0;) SiftDown(i);
@@ -120,34 +121,36 @@ bool RunMerge::Chain() {
     chained_ = true;
     return true;
   }
-  std::vector<Head> parts = heap_;
-  std::sort(parts.begin(), parts.end(), Before);
-  for (std::size_t i = 1; i < parts.size(); ++i) {
-    const Head& before = parts[i - 1];
-    if (CompareRecords(before.Last, parts[i].At) >= 0) {
+  std::vector<Slot> order = heap_;
+  std::sort(order.begin(), order.end(), [this](const Slot& a, const Slot& b) { return Before(a, b); });
+  for (std::size_t i = 1; i < order.size(); ++i) {
+    if (CompareRecords(parts_[order[i - 1].Part].Last, parts_[order[i].Part].At) >= 0) {
       return false;
     }
   }
   chained_ = true;
-  heap_.assign(1, parts[0]);
-  chain_.assign(parts.rbegin(), parts.rend() - 1);
+  heap_.assign(1, order[0]);
+  chain_.clear();
+  for (std::size_t i = order.size(); i-- > 1;) chain_.push_back(order[i].Part);
   return true;
 }
 
-void RunMerge::Load(Head& head) {
+std::uint64_t RunMerge::Load(Head& head) {
   head.Word = RecordWord(head.At);
-  head.Key = WordOrderKey(head.Word);
   head.After = WordOrderKeyAfter(head.Word);
+  return WordOrderKey(head.Word);
 }
 
-bool RunMerge::Before(const Head& a, const Head& b) {
+bool RunMerge::Before(const Slot& a, const Slot& b) const {
   if (a.Key != b.Key) return a.Key < b.Key;
-  if (a.After != b.After) return a.After < b.After;
-  return CompareRecords(a.At, b.At) < 0;
+  const Head& aHead = parts_[a.Part];
+  const Head& bHead = parts_[b.Part];
+  if (aHead.After != bHead.After) return aHead.After < bHead.After;
+  return CompareRecords(aHead.At, bHead.At) < 0;
 }
 
 void RunMerge::SiftDown(std::size_t at) {
-  const Head moving = heap_[at];
+  const Slot moving = heap_[at];
   for (;;) {
     std::size_t child = 2 * at + 1;
     if (child >= heap_.size()) break;
@@ -160,27 +163,27 @@ void RunMerge::SiftDown(std::size_t at) {
 }
 
 void RunMerge::Next() {
-  Head& top = heap_[0];
+  Slot& top = heap_[0];
+  Head& head = parts_[top.Part];
+  head.At = NextRecord(head.At);
   if (chained_) {
     // No order keys: nothing is compared.
-    top.At = NextRecord(top.At);
-    if (top.At != top.End) {
-      top.Word = RecordWord(top.At);
+    if (head.At != head.End) {
+      head.Word = RecordWord(head.At);
     } else if (!chain_.empty()) {
-      top = chain_.back();
+      top.Part = chain_.back();
       chain_.pop_back();
     } else {
       heap_.clear();
     }
     return;
   }
-  top.At = NextRecord(top.At);
-  if (top.At == top.End) {
+  if (head.At == head.End) {
     top = heap_.back();
     heap_.pop_back();
     if (heap_.empty()) return;
   } else {
-    Load(top);
+    top.Key = Load(head);
   }
   SiftDown(0);
 }

@@ -40,30 +40,37 @@ class RunMerge {
   RunMerge(const std::vector<WordRun>& runs, const ShareBounds& bounds, std::size_t share);
 
   bool Done() const { return heap_.empty(); }
-  std::uint32_t Line() const { return RecordLine(heap_[0].At); }
-  WordBytes Word() const { return heap_[0].Word; }
+  std::uint32_t Line() const { return RecordLine(parts_[heap_[0].Part].At); }
+  WordBytes Word() const { return parts_[heap_[0].Part].Word; }
   void Next();
 
  private:
-  // The next word of one run, with its order keys.
+  // The next word of one run's part, with the second of its order keys.
   struct Head {
-    std::uint64_t Key;
     std::uint64_t After;
     WordBytes Word;
     const std::uint8_t* At;    // its record
     const std::uint8_t* End;   // past the part's last record
     const std::uint8_t* Last;  // the part's last record
   };
-  static void Load(Head& head);
-  static bool Before(const Head& a, const Head& b);
+  // A place in the heap: the first order key of a part's next word, and
+  // the part. Sixteen bytes, so that the heap of a thousand runs stays in
+  // the processor's nearest cache; most comparisons need only the key.
+  struct Slot {
+    std::uint64_t Key;
+    std::size_t Part;
+  };
+  static std::uint64_t Load(Head& head);
+  bool Before(const Slot& a, const Slot& b) const;
   void SiftDown(std::size_t at);
   // Whether the parts, taken in the order of their first words, follow
   // one another: then they are put in chain_, the last first.
   bool Chain();
 
-  std::vector<Head> heap_;  // heap_[0] the next word; with chained_, the one part read
+  std::vector<Head> parts_;
+  std::vector<Slot> heap_;  // heap_[0] the next word; with chained_, the one part read
   bool chained_ = false;
-  std::vector<Head> chain_;  // with chained_, the parts after heap_[0], the last first
+  std::vector<std::size_t> chain_;  // with chained_, the parts after heap_[0], the last first
 };
 
 }  // namespace lexiform::prepare
