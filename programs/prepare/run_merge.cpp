@@ -107,9 +107,10 @@ RunMerge::RunMerge(const std::vector<WordRun>& runs, const ShareBounds& bounds, 
     const std::size_t end = bounds[share + 1][r].At;
     if (begin >= end) continue;
     const std::uint8_t* const bytes = runs[r].Begin();
-    Head head{0, {}, bytes + begin, bytes + end, bytes + bounds[share + 1][r].Before};
-    const std::uint64_t key = Load(head);
-    heap_.push_back({key, parts_.size()});
+    Head head{{}, bytes + begin, bytes + end, bytes + bounds[share + 1][r].Before};
+    Slot slot{0, 0, static_cast<std::uint32_t>(parts_.size())};
+    Load(head, slot);
+    heap_.push_back(slot);
     parts_.push_back(head);
   }
   if (Chain()) return;
@@ -135,18 +136,16 @@ bool RunMerge::Chain() {
   return true;
 }
 
-std::uint64_t RunMerge::Load(Head& head) {
+void RunMerge::Load(Head& head, Slot& slot) {
   head.Word = RecordWord(head.At);
-  head.After = WordOrderKeyAfter(head.Word);
-  return WordOrderKey(head.Word);
+  slot.Key = WordOrderKey(head.Word);
+  slot.After = WordOrderKeyAfter(head.Word);
 }
 
 bool RunMerge::Before(const Slot& a, const Slot& b) const {
   if (a.Key != b.Key) return a.Key < b.Key;
-  const Head& aHead = parts_[a.Part];
-  const Head& bHead = parts_[b.Part];
-  if (aHead.After != bHead.After) return aHead.After < bHead.After;
-  return CompareRecords(aHead.At, bHead.At) < 0;
+  if (a.After != b.After) return a.After < b.After;
+  return CompareRecords(parts_[a.Part].At, parts_[b.Part].At) < 0;
 }
 
 void RunMerge::SiftDown(std::size_t at) {
@@ -183,7 +182,7 @@ void RunMerge::Next() {
     heap_.pop_back();
     if (heap_.empty()) return;
   } else {
-    top.Key = Load(head);
+    Load(head, top);
   }
   SiftDown(0);
 }

@@ -45,22 +45,23 @@ class RunMerge {
   void Next();
 
  private:
-  // The next word of one run's part, with the second of its order keys.
+  // The next word of one run's part.
   struct Head {
-    std::uint64_t After;
     WordBytes Word;
     const std::uint8_t* At;    // its record
     const std::uint8_t* End;   // past the part's last record
     const std::uint8_t* Last;  // the part's last record
   };
-  // A place in the heap: the first order key of a part's next word, and
-  // the part. Sixteen bytes, so that the heap of a thousand runs stays in
-  // the processor's nearest cache; most comparisons need only the key.
+  // A place in the heap: the order keys of a part's next word, and the
+  // part. Small, so that the heap of a thousand runs stays in the
+  // processor's nearest cache; the keys tell nearly every comparison, and
+  // words of one stem (as a list of forms has) share the first.
   struct Slot {
     std::uint64_t Key;
-    std::size_t Part;
+    std::uint64_t After;
+    std::uint32_t Part;
   };
-  static std::uint64_t Load(Head& head);
+  static void Load(Head& head, Slot& slot);
   bool Before(const Slot& a, const Slot& b) const;
   void SiftDown(std::size_t at);
   // Whether the parts, taken in the order of their first words, follow
