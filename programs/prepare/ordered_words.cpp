@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include "buffile/word_string.h"
@@ -22,8 +23,9 @@ namespace {
 constexpr std::size_t kSharesPerThread = 8;
 constexpr std::size_t kFewestShares = 64;
 constexpr std::size_t kWordsPerShare = 1 << 16;
-// Shares made ahead of the one being written: one for every two threads,
-// and this many more. Their texts are held until written.
+// Shares made ahead of the one being written: one for every thread, so
+// that none waits while the caller writes, and this many more. Their texts
+// are held until written.
 constexpr std::size_t kAhead = 1;
 constexpr char kLineEnd[] = "\r\n";
 
@@ -66,8 +68,8 @@ class TextPool {
 
 class ShareMaker {
  public:
-  ShareMaker(const HeldWords& held, std::size_t shares, bool keepAll)
-      : runs_(held.Runs), repeats_(held.Repeats), bounds_(ShareRuns(runs_, shares)),
+  ShareMaker(const HeldWords& held, std::size_t shares, bool keepAll, WorkCrew& crew)
+      : runs_(held.Runs), repeats_(held.Repeats), bounds_(ShareRuns(runs_, shares, &crew)),
         keepAll_(keepAll) {}
 
   // The word kept last before share `s` if every word were stored: the
@@ -75,19 +77,14 @@ class ShareMaker {
   WordString LikelyPrevious(std::size_t s) const {
     WordString previous;
     previous.Assign(&SeedWordLetter, 1);
-    const WordRun* best = nullptr;
-    const WordEntry* bestEntry = nullptr;
+    const std::uint8_t* best = nullptr;
     for (std::size_t r = 0; r < runs_.size(); ++r) {
-      const std::size_t at = bounds_[s][r];
-      if (at == 0) continue;
-      const WordEntry& entry = runs_[r].Words[at - 1];
-      if (best == nullptr ||
-          CompareEntries(best->Bytes.data(), *bestEntry, runs_[r].Bytes.data(), entry) < 0) {
-        best = &runs_[r];
-        bestEntry = &entry;
-      }
+      const std::size_t before = bounds_[s][r].Before;
+      if (before == NoRecord) continue;
+      const std::uint8_t* const record = runs_[r].Begin() + before;
+      if (best == nullptr || CompareRecords(best, record) < 0) best = record;
     }
-    if (best != nullptr) Assign(previous, WordOf(best->Bytes.data(), *bestEntry));
+    if (best != nullptr) Assign(previous, RecordWord(best));
     return previous;
   }
 
@@ -96,10 +93,10 @@ class ShareMaker {
   void Make(std::size_t s, const WordString& previous, ShareText& out, TextPool& pool) const {
     std::vector<std::uint8_t> text = out.Text.capacity() != 0 ? std::move(out.Text) : pool.Take();
     text.clear();
-    // Room for the longest words: what they do not fill is never touched.
-    std::size_t words = 0;
-    for (std::size_t r = 0; r < runs_.size(); ++r) words += bounds_[s + 1][r] - bounds_[s][r];
-    text.reserve(words * (MaxWordLength + sizeof kLineEnd - 1));
+    // Room for every word: each record is at least as long as its word and
+    // a line end.
+    static_assert(RecordHead >= sizeof kLineEnd - 1);
+    text.reserve(ShareBytes(bounds_, s));
     out = ShareText{};
     out.Text = std::move(text);
     out.Log = DropLog(keepAll_);
@@ -109,7 +106,7 @@ class ShareMaker {
     std::uint32_t firstLine = 0;
     for (RunMerge merge(runs_, bounds_, s); !merge.Done(); merge.Next()) {
       const WordBytes word = merge.Word();
-      const std::uint32_t line = merge.Entry().Line;
+      const std::uint32_t line = merge.Line();
       if (!first.empty() && SameWord(word, first)) {
         LogDuplicate(word, line, firstLine, out.Log);
         if (repeats_.HasRepeats(line)) out.Moved.push_back({line, firstLine});
@@ -145,17 +142,20 @@ Status WriteWords(HeldWords& held, unsigned threads, const TextWriter& write,
                   std::int64_t& written, std::int64_t& longer, DropLog& log) {
   threads = std::max(1u, threads);
   std::size_t words = 0;
-  for (const WordRun& run : held.Runs) words += run.Words.size();
+  for (const WordRun& run : held.Runs) words += run.Count;
   const std::size_t shares =
       std::max({kFewestShares, threads * kSharesPerThread, words / kWordsPerShare});
-  const ShareMaker maker(held, shares, log.KeepsAll());
+  std::optional<WorkCrew> crew(std::in_place, threads);
+  const ShareMaker maker(held, shares, log.KeepsAll(), *crew);
+  // The shares are made on threads of their own.
+  crew.reset();
   TextPool pool;
   std::vector<ShareText> made(shares);
   WordString previous;
   previous.Assign(&SeedWordLetter, 1);
   Status status = 0;
   RunInOrder(
-      shares, threads, threads / 2 + kAhead,
+      shares, threads, threads + kAhead,
       [&](std::size_t s) { maker.Make(s, maker.LikelyPrevious(s), made[s], pool); },
       [&](std::size_t s) {
         ShareText& share = made[s];

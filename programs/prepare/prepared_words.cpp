@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 
 #include "dictionary/dictionary_format.h"
 #include "programs/prepare/list_blocks.h"
@@ -13,6 +14,10 @@
 namespace lexiform::prepare {
 
 namespace {
+
+// A line holds one byte at least, its line end, so the lines of a list
+// that can be read are numbered within the four bytes a record holds.
+static_assert(LargestList <= std::numeric_limits<std::uint32_t>::max());
 
 // Below this many bytes a block is not shared among more threads.
 constexpr std::size_t kSmallestPiece = 64 << 10;
@@ -30,7 +35,7 @@ constexpr unsigned kSharesPerThread = 2;
 class ListIntake {
  public:
   ListIntake(TextForm form, const IntakeSettings& settings, HeldWords& out, DropLog& log)
-      : form_(form), settings_(settings), out_(out), log_(log) {}
+      : form_(form), settings_(settings), out_(out), log_(log), crew_(settings.Threads) {}
 
   // False when the list stops the intake.
   bool TakeBlock(std::uint8_t* bytes, std::size_t size);
@@ -54,8 +59,10 @@ class ListIntake {
   std::size_t held_ = 0;       // words in out_.Runs
   std::size_t afterMerge_ = 0;  // words left by the last merge
   bool mergesPay_ = true;
-  // Each thread's room for sorting, from block to block.
+  WorkCrew crew_;
+  // Each thread's room for sorting, and each piece's, from block to block.
   std::vector<SortRoom> rooms_;
+  std::vector<PieceWords> pieces_;
 };
 
 bool ListIntake::TakeBlock(std::uint8_t* bytes, std::size_t size) {
@@ -68,11 +75,21 @@ bool ListIntake::TakeBlock(std::uint8_t* bytes, std::size_t size) {
   const unsigned workers = std::min(settings_.Threads, pieces);
   rooms_.resize(std::max<std::size_t>(rooms_.size(), workers));
   auto eachPiece = [&](const std::function<void(unsigned, SortRoom&)>& job) {
-    RunAll(workers, [&](unsigned t) {
+    crew_.RunAll(workers, [&](unsigned t) {
       for (unsigned i = t; i < pieces; i += workers) job(i, rooms_[t]);
     });
   };
-  std::vector<PieceWords> taken(pieces);
+  // The pieces' entries keep their room from block to block: fresh pages
+  // for them would cost the kernel's zeroing, and the threads' faults
+  // wait for one another.
+  std::vector<PieceWords>& taken = pieces_;
+  taken.resize(std::max<std::size_t>(taken.size(), pieces));
+  for (unsigned i = 0; i < pieces; ++i) {
+    std::vector<WordEntry> room = std::move(taken[i].Words);
+    room.clear();
+    taken[i] = PieceWords{};
+    taken[i].Words = std::move(room);
+  }
   std::vector<DropLog> logs(pieces, DropLog(log_.KeepsAll()));
   eachPiece([&](unsigned i, SortRoom&) {
     TakePiece(bytes, i == 0 ? 0 : ends[i - 1], ends[i], form_, taken[i], logs[i]);
@@ -106,8 +123,8 @@ bool ListIntake::TakeBlock(std::uint8_t* bytes, std::size_t size) {
 }
 
 void ListIntake::Hold(WordRun run) {
-  if (run.Words.empty()) return;
-  held_ += run.Words.size();
+  if (run.Count == 0) return;
+  held_ += run.Count;
   out_.Runs.push_back(std::move(run));
 }
 
@@ -118,7 +135,7 @@ void ListIntake::SortPiece(const std::uint8_t* bytes, std::uint32_t firstLine,
   for (WordEntry& entry : words) entry.Line += firstLine;
   SortWords(bytes, words, room);
   RemoveRepeats(bytes, words, repeats);
-  run = MakeRun(bytes, std::move(words));
+  run = MakeRun(bytes, words);
 }
 
 bool ListIntake::TakeLongLine(LineJudge& judge) {
@@ -136,9 +153,7 @@ bool ListIntake::TakeLongLine(LineJudge& judge) {
   const WordString& word = judge.Word();
   const WordBytes bytes(word.Text(), word.Length());
   WordRun run;
-  run.Bytes.assign(bytes.begin(), bytes.end());
-  run.Bytes.push_back(word.Length());
-  run.Words.push_back({word.Length(), line});
+  run.Add(bytes, line);
   out_.Letters |= LetterBit(bytes);
   Hold(std::move(run));
   return true;
@@ -155,13 +170,13 @@ void ListIntake::MergeWhenWorthIt() {
 // The runs merged into runs of disjoint ranges of keys, each word once.
 void ListIntake::MergeRuns() {
   const std::size_t shares = std::max(1u, settings_.Threads * kSharesPerThread);
-  const ShareBounds bounds = ShareRuns(out_.Runs, shares);
+  const ShareBounds bounds = ShareRuns(out_.Runs, shares, &crew_);
   std::vector<WordRun> merged(shares);
   std::vector<DropLog> logs(shares, DropLog(log_.KeepsAll()));
   std::vector<std::vector<LineLink>> moved(shares);
   // Shares taken in turn by the threads.
   const unsigned threads = std::max(1u, std::min<unsigned>(settings_.Threads, shares));
-  RunAll(threads, [&](unsigned t) {
+  crew_.RunAll(threads, [&](unsigned t) {
     for (std::size_t s = t; s < shares; s += threads) {
       MergeShare(bounds, s, merged[s], logs[s], moved[s]);
     }
@@ -178,41 +193,40 @@ void ListIntake::MergeRuns() {
 
 void ListIntake::MergeShare(const ShareBounds& bounds, std::size_t share, WordRun& run,
                             DropLog& log, std::vector<LineLink>& moved) const {
-  std::size_t words = 0;
-  for (std::size_t r = 0; r < out_.Runs.size(); ++r) words += bounds[share + 1][r] - bounds[share][r];
-  run.Words.reserve(words);
-  // Room for the longest words: what they do not fill is never touched.
-  run.Bytes.reserve(words * (MaxWordLength + 1));
+  // The records of the parts, at most: what the repeats leave is never
+  // touched.
+  run.Bytes.reserve(ShareBytes(bounds, share));
   std::uint32_t firstLine = 0;
+  WordBytes kept;
   for (RunMerge merge(out_.Runs, bounds, share); !merge.Done(); merge.Next()) {
     const WordBytes word = merge.Word();
-    const std::uint32_t line = merge.Entry().Line;
-    if (!run.Words.empty() && SameWord(run.WordAt(run.Words.size() - 1), word)) {
+    const std::uint32_t line = merge.Line();
+    if (run.Count != 0 && SameWord(kept, word)) {
       LogDuplicate(word, line, firstLine, log);
       if (out_.Repeats.HasRepeats(line)) moved.push_back({line, firstLine});
       continue;
     }
     firstLine = line;
-    run.Bytes.insert(run.Bytes.end(), word.begin(), word.end());
-    run.Bytes.push_back(static_cast<std::uint8_t>(word.size()));
-    run.Words.push_back({static_cast<std::uint32_t>(run.Bytes.size() - 1), line});
+    run.Add(word, line);
+    kept = word;
   }
   run.Bytes.shrink_to_fit();
-  run.Words.shrink_to_fit();
+  run.Marks.shrink_to_fit();
 }
 
 void ListIntake::AddMissingLetters() {
-  WordRun added;
+  std::vector<std::uint8_t> bytes;
+  std::vector<WordEntry> words;
   for (int i = 0; i < IndexLetters; ++i) {
     if ((out_.Letters >> i) & 1) continue;
     const auto letter = static_cast<std::uint8_t>(FirstIndexLetter + i);
     out_.AddedLetters += static_cast<char>(letter);
-    added.Bytes.push_back(letter);
-    added.Bytes.push_back(1);
-    added.Words.push_back({static_cast<std::uint32_t>(added.Bytes.size() - 1), AddedWordLine});
+    bytes.push_back(letter);
+    bytes.push_back(1);
+    words.push_back({static_cast<std::uint32_t>(bytes.size() - 1), AddedWordLine});
   }
-  SortWordsByComparison(added.Bytes.data(), added.Words);
-  if (!added.Words.empty()) out_.Runs.push_back(std::move(added));
+  SortWordsByComparison(bytes.data(), words);
+  if (!words.empty()) out_.Runs.push_back(MakeRun(bytes.data(), words));
 }
 
 void ListIntake::Finish() { AddMissingLetters(); }

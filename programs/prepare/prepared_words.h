@@ -1,9 +1,10 @@
 // The words of a list as the compiler needs them, in two phases.
 //
 // TakeList reads the list in blocks (list_blocks.h); the lines of a block
-// are shared out in pieces among the threads, and each takes its piece
-// (word_intake.h), sorts its words and removes the words repeated in it,
-// and keeps them as a run (word_run.h). Runs are merged early where that
+// are shared out in pieces among the threads, kept for the whole reading
+// (work_threads.h), and each takes its piece (word_intake.h), sorts its
+// words and removes the words repeated in it, and keeps them as a run of
+// records (word_run.h). Runs are merged early where that
 // removes enough repeated words to pay for itself, so that a list of many
 // repeats costs the memory of the words it keeps.
 //

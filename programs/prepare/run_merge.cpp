@@ -1,6 +1,7 @@
 #include "programs/prepare/run_merge.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace lexiform::prepare {
 
@@ -10,66 +11,107 @@ namespace {
 // words of each run: a word's key orders it before every word of a
 // greater key, and equal words have equal keys.
 constexpr std::size_t kSampleEvery = 256;
+static_assert(kSampleEvery % RunMarkEvery == 0);
 
-std::uint64_t KeyAt(const WordRun& run, std::size_t i) { return WordOrderKey(run.WordAt(i)); }
+std::uint64_t KeyOf(const std::uint8_t* record) { return WordOrderKey(RecordWord(record)); }
+
+// job(r) for each of `runs` runs, shared out among the crew's threads.
+void EachRun(std::size_t runs, WorkCrew* crew, const std::function<void(std::size_t)>& job) {
+  const unsigned threads =
+      crew == nullptr ? 1 : static_cast<unsigned>(std::min<std::size_t>(crew->Size(), runs));
+  if (threads <= 1) {
+    for (std::size_t r = 0; r < runs; ++r) job(r);
+    return;
+  }
+  crew->RunAll(threads, [&](unsigned t) {
+    for (std::size_t r = t; r < runs; r += threads) job(r);
+  });
+}
 
 }  // namespace
 
-ShareBounds ShareRuns(const std::vector<WordRun>& runs, std::size_t count) {
-  // The keys sampled, run after run: sampled[taken[r]] on are run r's.
-  std::vector<std::uint64_t> sampled;
+ShareBounds ShareRuns(const std::vector<WordRun>& runs, std::size_t count, WorkCrew* crew) {
+  // The keys of the marked records, run after run: marked[taken[r]] on
+  // are run r's.
   std::vector<std::size_t> taken(runs.size() + 1, 0);
+  for (std::size_t r = 0; r < runs.size(); ++r) taken[r + 1] = taken[r] + runs[r].Marks.size();
+  std::vector<std::uint64_t> marked(taken[runs.size()]);
+  EachRun(runs.size(), crew, [&](std::size_t r) {
+    for (std::size_t m = 0; m < runs[r].Marks.size(); ++m) {
+      marked[taken[r] + m] = KeyOf(runs[r].Begin() + runs[r].Marks[m]);
+    }
+  });
+  std::vector<std::uint64_t> sample;
+  sample.reserve(marked.size() / (kSampleEvery / RunMarkEvery) + runs.size());
   for (std::size_t r = 0; r < runs.size(); ++r) {
-    taken[r] = sampled.size();
-    for (std::size_t i = 0; i < runs[r].Words.size(); i += kSampleEvery) {
-      sampled.push_back(KeyAt(runs[r], i));
+    for (std::size_t m = taken[r]; m < taken[r + 1]; m += kSampleEvery / RunMarkEvery) {
+      sample.push_back(marked[m]);
     }
   }
-  taken[runs.size()] = sampled.size();
-  std::vector<std::uint64_t> sample = sampled;
   std::sort(sample.begin(), sample.end());
   // The first key of each share; the first share begins at the lowest.
   std::vector<std::uint64_t> first(count, 0);
   for (std::size_t s = 1; s < count; ++s) {
     first[s] = sample.empty() ? 0 : std::max(first[s - 1], sample[sample.size() * s / count]);
   }
-  ShareBounds bounds(count + 1, std::vector<std::uint32_t>(runs.size()));
-  for (std::size_t r = 0; r < runs.size(); ++r) {
+  ShareBounds bounds(count + 1, std::vector<PartBound>(runs.size()));
+  EachRun(runs.size(), crew, [&](std::size_t r) {
     const WordRun& run = runs[r];
-    const std::uint64_t* const keys = sampled.data() + taken[r];
-    const std::size_t samples = taken[r + 1] - taken[r];
-    // The samples below the share's first key, as the shares go up: the
+    const std::uint64_t* const keys = marked.data() + taken[r];
+    const std::size_t marks = taken[r + 1] - taken[r];
+    // The marks below the share's first key, as the shares go up: the
     // share begins past the last of them and at or before the next, so
-    // that only the words between two samples are searched.
+    // that only the records between two marks are read.
     std::size_t below = 0;
+    PartBound bound{0, NoRecord};
     for (std::size_t s = 0; s < count; ++s) {
-      while (below < samples && keys[below] < first[s]) ++below;
-      std::size_t low = below == 0 ? 0 : (below - 1) * kSampleEvery + 1;
-      if (s > 0) low = std::max<std::size_t>(low, bounds[s - 1][r]);
-      std::size_t high = below < samples ? below * kSampleEvery : run.Words.size();
-      while (low < high) {
-        const std::size_t mid = low + (high - low) / 2;
-        if (KeyAt(run, mid) < first[s]) {
-          low = mid + 1;
-        } else {
-          high = mid;
-        }
+      while (below < marks && keys[below] < first[s]) ++below;
+      if (below > 0 && bound.At < run.Marks[below - 1]) bound = {run.Marks[below - 1], NoRecord};
+      // From a record whose key is below first[s], or the run's start.
+      const std::uint8_t* at = run.Begin() + bound.At;
+      const std::uint8_t* before =
+          bound.Before == NoRecord ? nullptr : run.Begin() + bound.Before;
+      while (at < run.End() && KeyOf(at) < first[s]) {
+        before = at;
+        at = NextRecord(at);
       }
-      bounds[s][r] = static_cast<std::uint32_t>(low);
+      bound = {static_cast<std::size_t>(at - run.Begin()),
+               before == nullptr ? NoRecord : static_cast<std::size_t>(before - run.Begin())};
+      bounds[s][r] = bound;
     }
-    bounds[count][r] = static_cast<std::uint32_t>(run.Words.size());
-  }
+    // The run's last record, read from its last mark on.
+    const std::uint8_t* at = run.Begin() + bound.At;
+    const std::uint8_t* last = bound.Before == NoRecord ? nullptr : run.Begin() + bound.Before;
+    if (!run.Marks.empty() && run.Marks.back() > bound.At) {
+      at = run.Begin() + run.Marks.back();
+      last = nullptr;
+    }
+    for (; at < run.End(); at = NextRecord(at)) last = at;
+    bounds[count][r] = {run.Bytes.size(),
+                        last == nullptr ? NoRecord : static_cast<std::size_t>(last - run.Begin())};
+  });
   return bounds;
+}
+
+std::size_t ShareBytes(const ShareBounds& bounds, std::size_t share) {
+  std::size_t bytes = 0;
+  for (std::size_t r = 0; r < bounds[share].size(); ++r) {
+    bytes += bounds[share + 1][r].At - bounds[share][r].At;
+  }
+  return bytes;
 }
 
 RunMerge::RunMerge(const std::vector<WordRun>& runs, const ShareBounds& bounds, std::size_t share) {
   for (std::size_t r = 0; r < runs.size(); ++r) {
-    const std::size_t begin = bounds[share][r];
-    const std::size_t end = bounds[share + 1][r];
+    const std::size_t begin = bounds[share][r].At;
+    const std::size_t end = bounds[share + 1][r].At;
     if (begin >= end) continue;
-    Head head{0, 0, {}, &runs[r].Words[begin], runs[r].Words.data() + end, runs[r].Bytes.data()};
-    Load(head);
-    heap_.push_back(head);
+    const std::uint8_t* const bytes = runs[r].Begin();
+    Head head{{}, bytes + begin, bytes + end, bytes + bounds[share + 1][r].Before};
+    Slot slot{0, 0, static_cast<std::uint32_t>(parts_.size())};
+    Load(head, slot);
+    heap_.push_back(slot);
+    parts_.push_back(head);
   }
   if (Chain()) return;
   for (std::size_t i = heap_.size() / 2; i-- > 0;) SiftDown(i);
@@ -80,34 +122,34 @@ bool RunMerge::Chain() {
     chained_ = true;
     return true;
   }
-  std::vector<Head> parts = heap_;
-  std::sort(parts.begin(), parts.end(), Before);
-  for (std::size_t i = 1; i < parts.size(); ++i) {
-    const Head& before = parts[i - 1];
-    if (CompareEntries(before.Bytes, *(before.End - 1), parts[i].Bytes, *parts[i].At) >= 0) {
+  std::vector<Slot> order = heap_;
+  std::sort(order.begin(), order.end(), [this](const Slot& a, const Slot& b) { return Before(a, b); });
+  for (std::size_t i = 1; i < order.size(); ++i) {
+    if (CompareRecords(parts_[order[i - 1].Part].Last, parts_[order[i].Part].At) >= 0) {
       return false;
     }
   }
   chained_ = true;
-  heap_.assign(1, parts[0]);
-  chain_.assign(parts.rbegin(), parts.rend() - 1);
+  heap_.assign(1, order[0]);
+  chain_.clear();
+  for (std::size_t i = order.size(); i-- > 1;) chain_.push_back(order[i].Part);
   return true;
 }
 
-void RunMerge::Load(Head& head) {
-  head.Word = WordOf(head.Bytes, *head.At);
-  head.Key = WordOrderKey(head.Word);
-  head.After = WordOrderKeyAfter(head.Word);
+void RunMerge::Load(Head& head, Slot& slot) {
+  head.Word = RecordWord(head.At);
+  slot.Key = WordOrderKey(head.Word);
+  slot.After = WordOrderKeyAfter(head.Word);
 }
 
-bool RunMerge::Before(const Head& a, const Head& b) {
+bool RunMerge::Before(const Slot& a, const Slot& b) const {
   if (a.Key != b.Key) return a.Key < b.Key;
   if (a.After != b.After) return a.After < b.After;
-  return CompareEntries(a.Bytes, *a.At, b.Bytes, *b.At) < 0;
+  return CompareRecords(parts_[a.Part].At, parts_[b.Part].At) < 0;
 }
 
 void RunMerge::SiftDown(std::size_t at) {
-  const Head moving = heap_[at];
+  const Slot moving = heap_[at];
   for (;;) {
     std::size_t child = 2 * at + 1;
     if (child >= heap_.size()) break;
@@ -120,25 +162,27 @@ void RunMerge::SiftDown(std::size_t at) {
 }
 
 void RunMerge::Next() {
-  Head& top = heap_[0];
+  Slot& top = heap_[0];
+  Head& head = parts_[top.Part];
+  head.At = NextRecord(head.At);
   if (chained_) {
     // No order keys: nothing is compared.
-    if (++top.At != top.End) {
-      top.Word = WordOf(top.Bytes, *top.At);
+    if (head.At != head.End) {
+      head.Word = RecordWord(head.At);
     } else if (!chain_.empty()) {
-      top = chain_.back();
+      top.Part = chain_.back();
       chain_.pop_back();
     } else {
       heap_.clear();
     }
     return;
   }
-  if (++top.At == top.End) {
+  if (head.At == head.End) {
     top = heap_.back();
     heap_.pop_back();
     if (heap_.empty()) return;
   } else {
-    Load(top);
+    Load(head, top);
   }
   SiftDown(0);
 }

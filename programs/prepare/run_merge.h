@@ -7,15 +7,30 @@
 #include <vector>
 
 #include "programs/prepare/word_run.h"
+#include "programs/prepare/work_threads.h"
 
 namespace lexiform::prepare {
 
+// Where a share begins in one run: the place of its first record (the
+// run's size past its last), and of the record before it.
+struct PartBound {
+  std::size_t At;
+  std::size_t Before;  // NoRecord when the share begins at the run's start
+};
+inline constexpr std::size_t NoRecord = ~std::size_t{0};
+
 // Where each of `count` shares begins in each run, in the order of words,
-// with about as many words in each (shares are ranges of order keys): Bounds[s][r] is the first word of run
-// r in share s, Bounds[count][r] the run's size. Equal words fall in one
-// share.
-using ShareBounds = std::vector<std::vector<std::uint32_t>>;
-ShareBounds ShareRuns(const std::vector<WordRun>& runs, std::size_t count);
+// with about as many words in each (shares are ranges of order keys):
+// Bounds[s][r] is where share s begins in run r, Bounds[count][r] the
+// run's end. Equal words fall in one share.
+// The runs are searched on the threads of `crew`, when one is given.
+using ShareBounds = std::vector<std::vector<PartBound>>;
+ShareBounds ShareRuns(const std::vector<WordRun>& runs, std::size_t count,
+                      WorkCrew* crew = nullptr);
+
+// The bytes of the records of share `share` in every run: at least the
+// bytes of its words with a line end after each.
+std::size_t ShareBytes(const ShareBounds& bounds, std::size_t share);
 
 // The words of share `share` of every run, smallest first: of equal
 // words, the one of the lowest line. Parts of runs that do not overlap
@@ -25,30 +40,38 @@ class RunMerge {
   RunMerge(const std::vector<WordRun>& runs, const ShareBounds& bounds, std::size_t share);
 
   bool Done() const { return heap_.empty(); }
-  const WordEntry& Entry() const { return *heap_[0].At; }
-  WordBytes Word() const { return heap_[0].Word; }
+  std::uint32_t Line() const { return RecordLine(parts_[heap_[0].Part].At); }
+  WordBytes Word() const { return parts_[heap_[0].Part].Word; }
   void Next();
 
  private:
-  // The next word of one run, with its order keys.
+  // The next word of one run's part.
   struct Head {
+    WordBytes Word;
+    const std::uint8_t* At;    // its record
+    const std::uint8_t* End;   // past the part's last record
+    const std::uint8_t* Last;  // the part's last record
+  };
+  // A place in the heap: the order keys of a part's next word, and the
+  // part. Small, so that the heap of a thousand runs stays in the
+  // processor's nearest cache; the keys tell nearly every comparison, and
+  // words of one stem (as a list of forms has) share the first.
+  struct Slot {
     std::uint64_t Key;
     std::uint64_t After;
-    WordBytes Word;
-    const WordEntry* At;
-    const WordEntry* End;
-    const std::uint8_t* Bytes;
+    std::uint32_t Part;
   };
-  static void Load(Head& head);
-  static bool Before(const Head& a, const Head& b);
+  static void Load(Head& head, Slot& slot);
+  bool Before(const Slot& a, const Slot& b) const;
   void SiftDown(std::size_t at);
   // Whether the parts, taken in the order of their first words, follow
   // one another: then they are put in chain_, the last first.
   bool Chain();
 
-  std::vector<Head> heap_;  // heap_[0] the next word; with chained_, the one part read
+  std::vector<Head> parts_;
+  std::vector<Slot> heap_;  // heap_[0] the next word; with chained_, the one part read
   bool chained_ = false;
-  std::vector<Head> chain_;  // with chained_, the parts after heap_[0], the last first
+  std::vector<std::size_t> chain_;  // with chained_, the parts after heap_[0], the last first
 };
 
 }  // namespace lexiform::prepare

@@ -1,8 +1,9 @@
-// One word of the list being prepared: its bytes lie in the byte store of
-// its run (word_run.h), followed by one byte holding their length; the
+// One word of a piece of the list while the piece is sorted: its bytes lie
+// in the piece's own bytes, followed by one byte holding their length; the
 // entry holds the position of that length byte and the line the word came
-// from. Its order keys are made from its bytes where they are needed, so
-// that a word held costs its bytes and eight more.
+// from. Its order keys are made from its bytes where they are needed. A
+// sorted piece's words become the records of a run (word_run.h), which
+// need no entry.
 #pragma once
 
 #include <cstdint>

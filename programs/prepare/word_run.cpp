@@ -66,6 +66,15 @@ int CompareEntries(const std::uint8_t* aBytes, const WordEntry& a, const std::ui
   return a.Line < b.Line ? -1 : a.Line > b.Line ? 1 : 0;
 }
 
+int CompareRecords(const std::uint8_t* a, const std::uint8_t* b) {
+  const WordBytes aWord = RecordWord(a);
+  const WordBytes bWord = RecordWord(b);
+  if (!SameWord(aWord, bWord)) return CompareWords(aWord, bWord);
+  const std::uint32_t aLine = RecordLine(a);
+  const std::uint32_t bLine = RecordLine(b);
+  return aLine < bLine ? -1 : aLine > bLine ? 1 : 0;
+}
+
 void SortWordsByComparison(const std::uint8_t* bytes, std::span<WordEntry> words) {
   std::sort(words.begin(), words.end(), [bytes](const WordEntry& a, const WordEntry& b) {
     return CompareEntries(bytes, a, bytes, b) < 0;
@@ -184,22 +193,23 @@ void RemoveRepeats(const std::uint8_t* bytes, std::vector<WordEntry>& words,
   words.resize(kept);
 }
 
-WordRun MakeRun(const std::uint8_t* buffer, std::vector<WordEntry> words) {
+WordRun MakeRun(const std::uint8_t* buffer, std::span<const WordEntry> words) {
   WordRun run;
   std::size_t size = 0;
-  for (const WordEntry& entry : words) size += buffer[entry.End] + std::size_t{1};
+  for (const WordEntry& entry : words) size += buffer[entry.End] + RecordHead;
   run.Bytes.resize(size);
+  run.Marks.reserve((words.size() + RunMarkEvery - 1) / RunMarkEvery);
   std::uint8_t* const start = run.Bytes.data();
   std::uint8_t* out = start;
-  for (WordEntry& entry : words) {
-    const std::size_t length = buffer[entry.End];
-    std::memcpy(out, buffer + entry.End - length, length + 1);
-    out += length + 1;
-    entry.End = static_cast<std::uint32_t>(out - 1 - start);
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    if (i % RunMarkEvery == 0) run.Marks.push_back(static_cast<std::size_t>(out - start));
+    const std::size_t length = buffer[words[i].End];
+    out[0] = static_cast<std::uint8_t>(length);
+    std::memcpy(out + 1, &words[i].Line, sizeof words[i].Line);
+    std::memcpy(out + RecordHead, buffer + words[i].End - length, length);
+    out += RecordHead + length;
   }
-  // Room a piece's words did not fill is given back.
-  if (words.capacity() - words.size() > words.size() / 8) words.shrink_to_fit();
-  run.Words = std::move(words);
+  run.Count = words.size();
   return run;
 }
 

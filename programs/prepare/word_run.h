@@ -4,7 +4,13 @@
 // is written, and merged earlier, while the list is read, where that
 // removes enough repeated words to be worth it.
 //
-// A run is sorted by its words' order keys, eleven bits a round from the
+// A run holds its words as records, one after another in their order: the
+// word's length, its line (four bytes, as the machine holds them) and its
+// bytes. A word's place in its run is found by reading the records before
+// it, so a word held costs its bytes and five more; the place of every
+// RunMarkEvery-th record is kept, for the searches of the merges.
+//
+// A piece is sorted by its words' order keys, eleven bits a round from the
 // lowest (a stable radix sort), and only words whose keys are equal are
 // compared further. Of two equal words the one of the lower line comes
 // first: it is the one kept, and the other is a duplicate of it.
@@ -23,11 +29,41 @@
 
 namespace lexiform::prepare {
 
-struct WordRun {
-  std::vector<std::uint8_t> Bytes;
-  std::vector<WordEntry> Words;
+// Bytes of a record before its word's: the length and the line.
+inline constexpr std::size_t RecordHead = 5;
+// Records from one kept place to the next.
+inline constexpr std::size_t RunMarkEvery = 32;
 
-  WordBytes WordAt(std::size_t i) const { return WordOf(Bytes.data(), Words[i]); }
+inline WordBytes RecordWord(const std::uint8_t* record) {
+  return {record + RecordHead, record[0]};
+}
+inline std::uint32_t RecordLine(const std::uint8_t* record) {
+  std::uint32_t line;
+  std::memcpy(&line, record + 1, sizeof line);
+  return line;
+}
+inline const std::uint8_t* NextRecord(const std::uint8_t* record) {
+  return record + RecordHead + record[0];
+}
+
+struct WordRun {
+  std::vector<std::uint8_t> Bytes;   // the records
+  std::vector<std::size_t> Marks;    // where record i * RunMarkEvery begins
+  std::size_t Count = 0;             // records
+
+  // Appends the record of `word` from `line`; the caller keeps the order.
+  void Add(WordBytes word, std::uint32_t line) {
+    if (Count % RunMarkEvery == 0) Marks.push_back(Bytes.size());
+    const std::size_t at = Bytes.size();
+    Bytes.resize(at + RecordHead + word.size());
+    std::uint8_t* const record = Bytes.data() + at;
+    record[0] = static_cast<std::uint8_t>(word.size());
+    std::memcpy(record + 1, &line, sizeof line);
+    std::memcpy(record + RecordHead, word.data(), word.size());
+    ++Count;
+  }
+  const std::uint8_t* Begin() const { return Bytes.data(); }
+  const std::uint8_t* End() const { return Bytes.data() + Bytes.size(); }
 };
 
 inline bool SameWord(WordBytes a, WordBytes b) {
@@ -38,6 +74,8 @@ inline bool SameWord(WordBytes a, WordBytes b) {
 // negative, 0 or positive as `a` comes before, is, or comes after `b`.
 int CompareEntries(const std::uint8_t* aBytes, const WordEntry& a, const std::uint8_t* bBytes,
                    const WordEntry& b);
+// The same for two records.
+int CompareRecords(const std::uint8_t* a, const std::uint8_t* b);
 
 // Room a sort works in, kept from one sort to the next.
 struct SortRoom {
@@ -74,10 +112,9 @@ void LogDuplicate(WordBytes word, std::uint32_t line, std::uint32_t firstLine, D
 void LogNotKept(WordBytes word, std::uint32_t line, const KeptWord& check, WordBytes previous,
                 DropLog& log);
 
-// A run of the sorted `words`, whose bytes lie in `buffer`: their bytes
-// are copied in the words' order, so that the merges read each run's
-// bytes from the first to the last, as they read its entries; the entries
-// are moved.
-WordRun MakeRun(const std::uint8_t* buffer, std::vector<WordEntry> words);
+// A run of the sorted `words`, whose bytes lie in `buffer`: their records
+// are written in the words' order, so that the merges read each run from
+// its first byte to its last.
+WordRun MakeRun(const std::uint8_t* buffer, std::span<const WordEntry> words);
 
 }  // namespace lexiform::prepare

@@ -40,17 +40,6 @@ class FirstFailure {
   std::exception_ptr failure_;
 };
 
-// Starts job on a thread, or runs it here when no thread can be started
-// (no thread left, or no memory for one). The job throws nothing.
-template <class Job>
-void Start(std::vector<std::thread>& threads, const Job& job) {
-  try {
-    threads.emplace_back(job);
-  } catch (...) {
-    job();
-  }
-}
-
 }  // namespace
 
 unsigned AvailableCpus() {
@@ -62,20 +51,78 @@ unsigned AvailableCpus() {
   return static_cast<unsigned>(std::max(1, CPU_COUNT(&set)));
 }
 
-void RunAll(unsigned count, const std::function<void(unsigned)>& job) {
-  FirstFailure failure;
-  std::vector<std::thread> threads;
-  threads.reserve(count);
-  // Whatever fails on the way, out of memory too, every thread started is
-  // joined before the first failure goes on to the caller.
-  failure.Run([&] {
-    for (unsigned i = 0; i + 1 < count; ++i) {
-      Start(threads, [&failure, &job, i] { failure.Run([&job, i] { job(i); }); });
+WorkCrew::WorkCrew(unsigned threads) {
+  const unsigned wanted = threads > 1 ? threads - 1 : 0;
+  try {
+    workers_.reserve(wanted);
+    for (unsigned i = 0; i < wanted; ++i) workers_.emplace_back([this, i] { Work(i); });
+  } catch (...) {
+    // The caller and the workers started do the work.
+  }
+}
+
+WorkCrew::~WorkCrew() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stop_ = true;
+  }
+  start_.notify_all();
+  for (std::thread& worker : workers_) worker.join();
+}
+
+void WorkCrew::Work(unsigned index) {
+  std::uint64_t seen = 0;
+  for (;;) {
+    const std::function<void(unsigned)>* job = nullptr;
+    unsigned count = 0;
+    {
+      std::unique_lock<std::mutex> lock(mutex_);
+      start_.wait(lock, [&] { return stop_ || round_ != seen; });
+      if (stop_) return;
+      seen = round_;
+      job = job_;
+      count = count_;
     }
-    if (count > 0) failure.Run([&job, count] { job(count - 1); });
-  });
-  for (std::thread& thread : threads) thread.join();
-  failure.ThrowIfFailed();
+    if (index < count) {
+      try {
+        (*job)(index);
+      } catch (...) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!failure_) failure_ = std::current_exception();
+      }
+    }
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (--running_ == 0) done_.notify_all();
+  }
+}
+
+void WorkCrew::RunAll(unsigned count, const std::function<void(unsigned)>& job) {
+  if (count == 0) return;
+  const auto onWorkers =
+      static_cast<unsigned>(std::min<std::size_t>(count - 1, workers_.size()));
+  if (onWorkers > 0) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    job_ = &job;
+    count_ = onWorkers;
+    running_ = static_cast<unsigned>(workers_.size());
+    failure_ = nullptr;
+    ++round_;
+  }
+  if (onWorkers > 0) start_.notify_all();
+  std::exception_ptr mine;
+  // Whatever fails here, out of memory too, the round ends before the
+  // first failure goes on to the caller.
+  try {
+    for (unsigned i = onWorkers; i < count; ++i) job(i);
+  } catch (...) {
+    mine = std::current_exception();
+  }
+  if (onWorkers > 0) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    done_.wait(lock, [&] { return running_ == 0; });
+    if (!mine) mine = failure_;
+  }
+  if (mine) std::rethrow_exception(mine);
 }
 
 void RunInOrder(std::size_t count, unsigned threads, std::size_t ahead,

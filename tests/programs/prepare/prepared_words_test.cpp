@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -191,12 +192,124 @@ TEST(SortWords, RadixRoundsGiveTheOrderOfWords) {
 // A run of `words`, given in order, each with its line.
 WordRun RunOf(const std::vector<std::pair<std::string, std::uint32_t>>& words) {
   WordRun run;
-  for (const auto& [word, line] : words) {
-    run.Bytes.insert(run.Bytes.end(), word.begin(), word.end());
-    run.Bytes.push_back(static_cast<std::uint8_t>(word.size()));
-    run.Words.push_back({static_cast<std::uint32_t>(run.Bytes.size() - 1), line});
-  }
+  for (const auto& [word, line] : words) run.Add(BytesOf(word), line);
   return run;
+}
+
+// Records hold every word length and line number, the largest a list can
+// have among them, whether written from a sorted piece or one by one; a
+// place is kept for every RunMarkEvery-th record.
+TEST(WordRun, RecordsGiveBackEveryLengthAndLine) {
+  const std::vector<std::uint32_t> lines = {AddedWordLine, 1, 65536, 0xFFFFFFFEu, 0xFFFFFFFFu};
+  std::vector<std::uint8_t> piece;
+  std::vector<WordEntry> entries;
+  std::vector<std::pair<std::string, std::uint32_t>> expected;
+  WordRun added;
+  for (int i = 0; i < 200; ++i) {
+    const int length = 1 + i % MaxWordLength;
+    const std::string word(static_cast<std::size_t>(length), static_cast<char>('a' + i % 26));
+    const std::uint32_t line = lines[i % lines.size()];
+    piece.insert(piece.end(), word.begin(), word.end());
+    piece.push_back(static_cast<std::uint8_t>(word.size()));
+    entries.push_back({static_cast<std::uint32_t>(piece.size() - 1), line});
+    added.Add(BytesOf(word), line);
+    expected.emplace_back(word, line);
+  }
+  const WordRun made = MakeRun(piece.data(), entries);
+  for (const WordRun* run : {static_cast<const WordRun*>(&added), &made}) {
+    ASSERT_EQ(run->Count, expected.size());
+    ASSERT_EQ(run->Marks.size(), (expected.size() + RunMarkEvery - 1) / RunMarkEvery);
+    const std::uint8_t* record = run->Begin();
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+      if (i % RunMarkEvery == 0) {
+        EXPECT_EQ(run->Marks[i / RunMarkEvery], static_cast<std::size_t>(record - run->Begin()));
+      }
+      const WordBytes word = RecordWord(record);
+      EXPECT_EQ(std::string(word.begin(), word.end()), expected[i].first) << i;
+      EXPECT_EQ(RecordLine(record), expected[i].second) << i;
+      record = NextRecord(record);
+    }
+    EXPECT_EQ(record, run->End());
+  }
+}
+
+// Shares are ranges of keys: every key of a share comes before every key
+// of the next in every run; each bound is a record's place, with the
+// record before it; the shares' merges in turn give every word in order.
+// Runs of every size about the kept places, shared out in many ways.
+TEST(ShareRuns, BoundsAreRecordsThatSplitTheKeysInOrder) {
+  std::mt19937 random(3);
+  constexpr std::size_t kMark = RunMarkEvery;
+  const std::vector<std::size_t> sizes = {0,         1,         kMark - 1, kMark, kMark + 1,
+                                          2 * kMark - 1, 2 * kMark, 2 * kMark + 1, 300, 1000};
+  const std::string letters = "abcdefghijklmnopqrstuvwxyz";
+  for (int round = 0; round < 4; ++round) {
+    std::vector<WordRun> runs;
+    std::vector<std::string> all;
+    std::uint32_t line = 1;
+    for (std::size_t size : sizes) {
+      std::vector<std::string> words;
+      for (std::size_t i = 0; i < size; ++i) {
+        std::string word;
+        // Few letters in the first rounds: long stretches of equal keys.
+        const std::size_t length = 1 + random() % (round < 2 ? 3 : 12);
+        while (word.size() < length) word += letters[random() % (round == 0 ? 2 : 26)];
+        words.push_back(word);
+      }
+      std::sort(words.begin(), words.end(), [](const std::string& a, const std::string& b) {
+        return CompareWords(BytesOf(a), BytesOf(b)) < 0;
+      });
+      WordRun run;
+      for (const std::string& word : words) run.Add(BytesOf(word), line++);
+      all.insert(all.end(), words.begin(), words.end());
+      runs.push_back(std::move(run));
+    }
+    std::stable_sort(all.begin(), all.end(), [](const std::string& a, const std::string& b) {
+      return CompareWords(BytesOf(a), BytesOf(b)) < 0;
+    });
+    for (std::size_t count : {1u, 2u, 3u, 7u, 64u, 500u}) {
+      const ShareBounds bounds = ShareRuns(runs, count);
+      ASSERT_EQ(bounds.size(), count + 1);
+      std::vector<std::uint64_t> lowest(count, ~std::uint64_t{0});
+      std::vector<std::uint64_t> highest(count, 0);
+      std::vector<bool> any(count, false);
+      for (std::size_t r = 0; r < runs.size(); ++r) {
+        const WordRun& run = runs[r];
+        std::size_t s = 0;
+        std::size_t before = NoRecord;
+        for (const std::uint8_t* at = run.Begin();; at = NextRecord(at)) {
+          const std::size_t place = static_cast<std::size_t>(at - run.Begin());
+          while (s <= count && bounds[s][r].At == place) {
+            EXPECT_EQ(bounds[s][r].Before, before) << count << " " << s << " " << r;
+            ++s;
+          }
+          if (at == run.End()) break;
+          ASSERT_GT(s, 0u);
+          const std::uint64_t key = WordOrderKey(RecordWord(at));
+          lowest[s - 1] = std::min(lowest[s - 1], key);
+          highest[s - 1] = std::max(highest[s - 1], key);
+          any[s - 1] = true;
+          before = place;
+        }
+        EXPECT_EQ(s, count + 1) << "every bound a record's place, in order";
+      }
+      std::optional<std::uint64_t> previous;
+      for (std::size_t s = 0; s < count; ++s) {
+        if (!any[s]) continue;
+        if (previous) {
+          EXPECT_LT(*previous, lowest[s]) << count << " " << s;
+        }
+        previous = highest[s];
+      }
+      std::vector<std::string> merged;
+      for (std::size_t s = 0; s < count; ++s) {
+        for (RunMerge merge(runs, bounds, s); !merge.Done(); merge.Next()) {
+          merged.emplace_back(merge.Word().begin(), merge.Word().end());
+        }
+      }
+      EXPECT_EQ(merged, all) << count;
+    }
+  }
 }
 
 // Runs merged into one share: parts that follow one another are read in
@@ -223,7 +336,7 @@ TEST(RunMerge, GivesWordsThenLinesInOrderWhetherPartsOverlapOrNot) {
     std::string merged;
     for (RunMerge merge(runs, ShareRuns(runs, 1), 0); !merge.Done(); merge.Next()) {
       merged.append(merge.Word().begin(), merge.Word().end());
-      merged += std::to_string(merge.Entry().Line) + " ";
+      merged += std::to_string(merge.Line()) + " ";
     }
     EXPECT_EQ(merged, c.Merged) << c.Name;
   }
