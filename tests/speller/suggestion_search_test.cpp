@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "speller/suggestion_search.h"
@@ -95,37 +96,36 @@ TEST(SuggestionSearchTest, WordsAddedSinceAreSearchedToo) {
   }
 }
 
+// Every string of at most `longest` letters from `letters`, shortest
+// first, the empty one included.
+std::vector<std::string> EveryString(std::string_view letters, int longest) {
+  std::vector<std::string> all = {""};
+  std::vector<std::string> level = {""};
+  for (int length = 1; length <= longest; ++length) {
+    std::vector<std::string> longer;
+    for (const std::string& w : level) {
+      for (char c : letters) longer.push_back(w + c);
+    }
+    level = longer;
+    all.insert(all.end(), level.begin(), level.end());
+  }
+  return all;
+}
+
 // Every word of one to five letters over three letters, in order: words
 // of one and two letters beside longer ones with the same start, every
 // swap, doubling and change among them, and queries of one to six
 // letters over four (one letter no word has), so that the band of counts
 // meets both ends of the query and of the word in every way.
 TEST(SuggestionSearchTest, EveryShortWordOfFewLetters) {
-  std::vector<std::string> all = {""};
-  std::vector<std::string> words;
-  for (int length = 1; length <= 5; ++length) {
-    std::vector<std::string> longer;
-    for (const std::string& w : all) {
-      for (char c : std::string("abc")) longer.push_back(w + c);
-    }
-    all = longer;
-    words.insert(words.end(), all.begin(), all.end());
-  }
+  std::vector<std::string> words = EveryString("abc", 5);
+  words.erase(words.begin());
   std::sort(words.begin(), words.end());
   WordSet set;
   for (const std::string& w : words) set.Append(w);
   set.Seal();
   SuggestionSearch search(set);
-  std::vector<std::string> queries = {""};
-  std::vector<std::string> level = {""};
-  for (int length = 1; length <= 4; ++length) {
-    std::vector<std::string> longer;
-    for (const std::string& q : level) {
-      for (char c : std::string("abcd")) longer.push_back(q + c);
-    }
-    level = longer;
-    queries.insert(queries.end(), level.begin(), level.end());
-  }
+  std::vector<std::string> queries = EveryString("abcd", 4);
   for (const char* q : {"abcab", "aabbc", "ccccc", "abcabc", "cbacba", "dddddd", "abcdab"}) queries.push_back(q);
   for (const std::string& query : queries) ExpectFoundAsPlainly(search, set, query);
 }
