@@ -108,32 +108,51 @@ RunMerge::RunMerge(const std::vector<WordRun>& runs, const ShareBounds& bounds, 
     if (begin >= end) continue;
     const std::uint8_t* const bytes = runs[r].Begin();
     Head head{{}, bytes + begin, bytes + end, bytes + bounds[share + 1][r].Before};
-    Slot slot{0, 0, static_cast<std::uint32_t>(parts_.size())};
+    Slot slot{0, 0, false};
     Load(head, slot);
-    heap_.push_back(slot);
+    slots_.push_back(slot);
     parts_.push_back(head);
   }
+  if (parts_.empty()) {
+    done_ = true;
+    return;
+  }
   if (Chain()) return;
-  for (std::size_t i = heap_.size() / 2; i-- > 0;) SiftDown(i);
+  Build();
 }
 
 bool RunMerge::Chain() {
-  if (heap_.size() < 2) {
+  if (parts_.size() < 2) {
     chained_ = true;
+    current_ = 0;
     return true;
   }
-  std::vector<Slot> order = heap_;
-  std::sort(order.begin(), order.end(), [this](const Slot& a, const Slot& b) { return Before(a, b); });
+  std::vector<std::uint32_t> order(parts_.size());
+  for (std::size_t p = 0; p < order.size(); ++p) order[p] = static_cast<std::uint32_t>(p);
+  std::sort(order.begin(), order.end(), [this](std::uint32_t a, std::uint32_t b) { return Before(a, b); });
   for (std::size_t i = 1; i < order.size(); ++i) {
-    if (CompareRecords(parts_[order[i - 1].Part].Last, parts_[order[i].Part].At) >= 0) {
-      return false;
-    }
+    if (CompareRecords(parts_[order[i - 1]].Last, parts_[order[i]].At) >= 0) return false;
   }
   chained_ = true;
-  heap_.assign(1, order[0]);
-  chain_.clear();
-  for (std::size_t i = order.size(); i-- > 1;) chain_.push_back(order[i].Part);
+  current_ = order[0];
+  chain_.assign(order.rbegin(), order.rend() - 1);
   return true;
+}
+
+void RunMerge::Build() {
+  const std::size_t count = parts_.size();
+  // The winner at each node, leaves first; the loser stays at the node.
+  std::vector<std::uint32_t> winners(2 * count);
+  for (std::size_t p = 0; p < count; ++p) winners[count + p] = static_cast<std::uint32_t>(p);
+  losers_.assign(count, 0);
+  for (std::size_t n = count; n-- > 1;) {
+    std::uint32_t a = winners[2 * n];
+    std::uint32_t b = winners[2 * n + 1];
+    if (Before(b, a)) std::swap(a, b);
+    winners[n] = a;
+    losers_[n] = b;
+  }
+  current_ = winners[1];
 }
 
 void RunMerge::Load(Head& head, Slot& slot) {
@@ -142,49 +161,47 @@ void RunMerge::Load(Head& head, Slot& slot) {
   slot.After = WordOrderKeyAfter(head.Word);
 }
 
-bool RunMerge::Before(const Slot& a, const Slot& b) const {
-  if (a.Key != b.Key) return a.Key < b.Key;
-  if (a.After != b.After) return a.After < b.After;
-  return CompareRecords(parts_[a.Part].At, parts_[b.Part].At) < 0;
-}
-
-void RunMerge::SiftDown(std::size_t at) {
-  const Slot moving = heap_[at];
-  for (;;) {
-    std::size_t child = 2 * at + 1;
-    if (child >= heap_.size()) break;
-    if (child + 1 < heap_.size() && Before(heap_[child + 1], heap_[child])) ++child;
-    if (!Before(heap_[child], moving)) break;
-    heap_[at] = heap_[child];
-    at = child;
-  }
-  heap_[at] = moving;
+bool RunMerge::Before(std::uint32_t a, std::uint32_t b) const {
+  const Slot& x = slots_[a];
+  const Slot& y = slots_[b];
+  if (x.Key != y.Key) return x.Key < y.Key;
+  if (x.After != y.After) return x.After < y.After;
+  // No word's keys are all ones (a key's first byte is below 0xFF), but
+  // an ended part's record is never read, whatever the keys.
+  if (x.Ended || y.Ended) return !x.Ended;
+  return CompareRecords(parts_[a].At, parts_[b].At) < 0;
 }
 
 void RunMerge::Next() {
-  Slot& top = heap_[0];
-  Head& head = parts_[top.Part];
+  Head& head = parts_[current_];
   head.At = NextRecord(head.At);
   if (chained_) {
     // No order keys: nothing is compared.
     if (head.At != head.End) {
       head.Word = RecordWord(head.At);
     } else if (!chain_.empty()) {
-      top.Part = chain_.back();
+      current_ = chain_.back();
       chain_.pop_back();
     } else {
-      heap_.clear();
+      done_ = true;
     }
     return;
   }
+  Slot& slot = slots_[current_];
   if (head.At == head.End) {
-    top = heap_.back();
-    heap_.pop_back();
-    if (heap_.empty()) return;
+    // Its keys the highest, so that it loses to every part still read.
+    slot = {~std::uint64_t{0}, ~std::uint64_t{0}, true};
   } else {
-    Load(head, top);
+    Load(head, slot);
   }
-  SiftDown(0);
+  // The part's word plays the losers on its way up; the last to win is
+  // the next word.
+  std::uint32_t winner = current_;
+  for (std::size_t n = (current_ + parts_.size()) / 2; n != 0; n /= 2) {
+    if (Before(losers_[n], winner)) std::swap(losers_[n], winner);
+  }
+  current_ = winner;
+  done_ = slots_[winner].Ended;
 }
 
 }  // namespace lexiform::prepare

@@ -34,14 +34,15 @@ std::size_t ShareBytes(const ShareBounds& bounds, std::size_t share);
 
 // The words of share `share` of every run, smallest first: of equal
 // words, the one of the lowest line. Parts of runs that do not overlap
-// (those of a sorted list) are read one after another, with no heap.
+// (those of a sorted list) are read one after another; others meet in a
+// tree of losers, where each word taken costs one comparison per level.
 class RunMerge {
  public:
   RunMerge(const std::vector<WordRun>& runs, const ShareBounds& bounds, std::size_t share);
 
-  bool Done() const { return heap_.empty(); }
-  std::uint32_t Line() const { return RecordLine(parts_[heap_[0].Part].At); }
-  WordBytes Word() const { return parts_[heap_[0].Part].Word; }
+  bool Done() const { return done_; }
+  std::uint32_t Line() const { return RecordLine(parts_[current_].At); }
+  WordBytes Word() const { return parts_[current_].Word; }
   void Next();
 
  private:
@@ -52,26 +53,31 @@ class RunMerge {
     const std::uint8_t* End;   // past the part's last record
     const std::uint8_t* Last;  // the part's last record
   };
-  // A place in the heap: the order keys of a part's next word, and the
-  // part. Small, so that the heap of a thousand runs stays in the
-  // processor's nearest cache; the keys tell nearly every comparison, and
-  // words of one stem (as a list of forms has) share the first.
+  // The order keys of a part's next word. Small, so that the slots of a
+  // thousand runs stay in the processor's nearest cache; the keys tell
+  // nearly every comparison, and words of one stem (as a list of forms
+  // has) share the first. A part read to its end loses to every other.
   struct Slot {
     std::uint64_t Key;
     std::uint64_t After;
-    std::uint32_t Part;
+    bool Ended;
   };
   static void Load(Head& head, Slot& slot);
-  bool Before(const Slot& a, const Slot& b) const;
-  void SiftDown(std::size_t at);
+  bool Before(std::uint32_t a, std::uint32_t b) const;
   // Whether the parts, taken in the order of their first words, follow
   // one another: then they are put in chain_, the last first.
   bool Chain();
+  // The tree of losers over every part, and the first word's part.
+  void Build();
 
   std::vector<Head> parts_;
-  std::vector<Slot> heap_;  // heap_[0] the next word; with chained_, the one part read
+  std::vector<Slot> slots_;           // one per part
+  std::vector<std::uint32_t> losers_; // losers_[n] lost at node n; node n's children are 2n, 2n + 1,
+                                      // and part p is node p + parts_.size()
+  std::uint32_t current_ = 0;         // the part of the next word
+  bool done_ = false;
   bool chained_ = false;
-  std::vector<std::size_t> chain_;  // with chained_, the parts after heap_[0], the last first
+  std::vector<std::uint32_t> chain_;  // with chained_, the parts after current_, the last first
 };
 
 }  // namespace lexiform::prepare

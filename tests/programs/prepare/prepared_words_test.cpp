@@ -329,6 +329,9 @@ TEST(RunMerge, GivesWordsThenLinesInOrderWhetherPartsOverlapOrNot) {
       {"overlapping", {{{"a", 1}, {"d", 2}}, {{"b", 3}, {"c", 4}}}, "a1 b3 c4 d2 "},
       {"meeting at a word", {{{"a", 1}, {"c", 9}}, {{"c", 2}, {"d", 3}}}, "a1 c2 c9 d3 "},
       {"meeting, lower line first", {{{"c", 2}, {"d", 3}}, {{"a", 1}, {"c", 9}}}, "a1 c2 c9 d3 "},
+      // The highest bytes, in parts that end before and after them.
+      {"highest keys", {{{"a", 1}, {std::string(20, '\xFF'), 3}}, {{"b", 2}}, {{std::string(20, '\xFF'), 4}}},
+       "a1 b2 " + std::string(20, '\xFF') + "3 " + std::string(20, '\xFF') + "4 "},
   };
   for (const Case& c : cases) {
     std::vector<WordRun> runs;
@@ -339,6 +342,45 @@ TEST(RunMerge, GivesWordsThenLinesInOrderWhetherPartsOverlapOrNot) {
       merged += std::to_string(merge.Line()) + " ";
     }
     EXPECT_EQ(merged, c.Merged) << c.Name;
+  }
+}
+
+// Many overlapping parts, of every count up to past a power of two: the
+// tree of losers over them, with parts ending early and late, and words
+// whose order keys are equal (a long shared start), held against a plain
+// sort of all the words.
+TEST(RunMerge, ManyOverlappingPartsGiveEveryWordInOrder) {
+  std::mt19937 random(28);
+  const std::vector<std::string> starts = {"", "a", "interdenominationalis", "interdenominationalism"};
+  for (std::size_t count = 2; count <= 33; ++count) {
+    std::vector<std::pair<std::string, std::uint32_t>> all;
+    std::vector<WordRun> runs;
+    std::uint32_t line = 1;
+    for (std::size_t r = 0; r < count; ++r) {
+      std::vector<std::pair<std::string, std::uint32_t>> words;
+      const std::size_t size = random() % 3 == 0 ? 1 : random() % 40;
+      for (std::size_t w = 0; w < size; ++w) {
+        std::string word = starts[random() % starts.size()];
+        for (std::size_t c = 1 + random() % 3; c > 0; --c) word += static_cast<char>('a' + random() % 3);
+        words.emplace_back(word, line++);
+      }
+      const auto inOrder = [](const auto& a, const auto& b) {
+        const int order = CompareWords(BytesOf(a.first), BytesOf(b.first));
+        return order != 0 ? order < 0 : a.second < b.second;
+      };
+      std::sort(words.begin(), words.end(), inOrder);
+      all.insert(all.end(), words.begin(), words.end());
+      runs.push_back(RunOf(words));
+      std::sort(all.begin(), all.end(), inOrder);
+    }
+    std::string expected;
+    for (const auto& [word, at] : all) expected += word + std::to_string(at) + " ";
+    std::string merged;
+    for (RunMerge merge(runs, ShareRuns(runs, 1), 0); !merge.Done(); merge.Next()) {
+      merged.append(merge.Word().begin(), merge.Word().end());
+      merged += std::to_string(merge.Line()) + " ";
+    }
+    EXPECT_EQ(merged, expected) << count << " parts";
   }
 }
 
