@@ -203,11 +203,7 @@ WordRun MakeRun(const std::uint8_t* buffer, std::span<const WordEntry> words) {
   std::uint8_t* out = start;
   for (std::size_t i = 0; i < words.size(); ++i) {
     if (i % RunMarkEvery == 0) run.Marks.push_back(static_cast<std::size_t>(out - start));
-    const std::size_t length = buffer[words[i].End];
-    out[0] = static_cast<std::uint8_t>(length);
-    std::memcpy(out + 1, &words[i].Line, sizeof words[i].Line);
-    std::memcpy(out + RecordHead, buffer + words[i].End - length, length);
-    out += RecordHead + length;
+    out = WriteRecord(out, WordOf(buffer, words[i]), words[i].Line);
   }
   run.Count = words.size();
   return run;

@@ -45,6 +45,14 @@ inline std::uint32_t RecordLine(const std::uint8_t* record) {
 inline const std::uint8_t* NextRecord(const std::uint8_t* record) {
   return record + RecordHead + record[0];
 }
+// Writes the record of `word` from `line` at `out`, which has room for
+// RecordHead + word.size() bytes; returns where the next record goes.
+inline std::uint8_t* WriteRecord(std::uint8_t* out, WordBytes word, std::uint32_t line) {
+  out[0] = static_cast<std::uint8_t>(word.size());
+  std::memcpy(out + 1, &line, sizeof line);
+  std::memcpy(out + RecordHead, word.data(), word.size());
+  return out + RecordHead + word.size();
+}
 
 struct WordRun {
   std::vector<std::uint8_t> Bytes;   // the records
@@ -56,10 +64,7 @@ struct WordRun {
     if (Count % RunMarkEvery == 0) Marks.push_back(Bytes.size());
     const std::size_t at = Bytes.size();
     Bytes.resize(at + RecordHead + word.size());
-    std::uint8_t* const record = Bytes.data() + at;
-    record[0] = static_cast<std::uint8_t>(word.size());
-    std::memcpy(record + 1, &line, sizeof line);
-    std::memcpy(record + RecordHead, word.data(), word.size());
+    WriteRecord(Bytes.data() + at, word, line);
     ++Count;
   }
   const std::uint8_t* Begin() const { return Bytes.data(); }
