@@ -353,6 +353,10 @@ TEST(RunMerge, ManyOverlappingPartsGiveEveryWordInOrder) {
   std::mt19937 random(28);
   const std::vector<std::string> starts = {"", "a", "interdenominationalis", "interdenominationalism"};
   for (std::size_t count = 2; count <= 33; ++count) {
+    const auto inOrder = [](const auto& a, const auto& b) {
+      const int order = CompareWords(BytesOf(a.first), BytesOf(b.first));
+      return order != 0 ? order < 0 : a.second < b.second;
+    };
     std::vector<std::pair<std::string, std::uint32_t>> all;
     std::vector<WordRun> runs;
     std::uint32_t line = 1;
@@ -364,15 +368,11 @@ TEST(RunMerge, ManyOverlappingPartsGiveEveryWordInOrder) {
         for (std::size_t c = 1 + random() % 3; c > 0; --c) word += static_cast<char>('a' + random() % 3);
         words.emplace_back(word, line++);
       }
-      const auto inOrder = [](const auto& a, const auto& b) {
-        const int order = CompareWords(BytesOf(a.first), BytesOf(b.first));
-        return order != 0 ? order < 0 : a.second < b.second;
-      };
       std::sort(words.begin(), words.end(), inOrder);
       all.insert(all.end(), words.begin(), words.end());
       runs.push_back(RunOf(words));
-      std::sort(all.begin(), all.end(), inOrder);
     }
+    std::sort(all.begin(), all.end(), inOrder);
     std::string expected;
     for (const auto& [word, at] : all) expected += word + std::to_string(at) + " ";
     std::string merged;
